@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace rp {
+
+class Array;
+
+// A dictionary of the value tree: string keys kept in the order they were first set (file order for
+// a plist) with hashed lookup. Replacing a value keeps the key's place.
+class Dictionary final : public Ref {
+ public:
+  using Entry = std::pair<std::string, RefPtr<Ref>>;
+
+  static Dictionary* create();
+  Dictionary() = default;
+
+  std::size_t count() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  Ref* objectForKey(const std::string& key) const;
+  // Null when the key is missing or its value is not a T.
+  template <class T>
+  T* objectForKeyAs(const std::string& key) const {
+    return dynamic_cast<T*>(objectForKey(key));
+  }
+  void setObject(Ref* object, const std::string& key);
+  void removeObjectForKey(const std::string& key);
+  void removeAllObjects();
+
+  // An autoreleased array of the keys as Strings, in order.
+  Array* allKeys() const;
+  const std::vector<Entry>& entries() const { return entries_; }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+}  // namespace rp
