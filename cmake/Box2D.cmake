@@ -1,9 +1,13 @@
-# Box2D 2.4.1 from Debian's source package (fetched by scripts/setup), built with our user settings
-# so that polygons may have 16 vertices.
-set(BOX2D_SOURCE_DIR "$ENV{HOME}/.cache/ridgeplay/box2d/box2d-2.4.1" CACHE PATH "Box2D 2.4.1 source tree")
-if(DEFINED ENV{RIDGEPLAY_CACHE} AND NOT EXISTS "${BOX2D_SOURCE_DIR}/src")
-  set(BOX2D_SOURCE_DIR "$ENV{RIDGEPLAY_CACHE}/box2d/box2d-2.4.1" CACHE PATH "Box2D 2.4.1 source tree" FORCE)
+# Box2D 2.4.1 from Debian's source package (fetched by scripts/setup into the same cache it uses),
+# built with our user settings so that polygons may have 16 vertices.
+if(DEFINED ENV{RIDGEPLAY_CACHE})
+  set(ridgeplay_cache "$ENV{RIDGEPLAY_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(ridgeplay_cache "$ENV{XDG_CACHE_HOME}/ridgeplay")
+else()
+  set(ridgeplay_cache "$ENV{HOME}/.cache/ridgeplay")
 endif()
+set(BOX2D_SOURCE_DIR "${ridgeplay_cache}/box2d/box2d-2.4.1" CACHE PATH "Box2D 2.4.1 source tree")
 if(NOT EXISTS "${BOX2D_SOURCE_DIR}/src/dynamics/b2_world.cpp")
   message(FATAL_ERROR "Box2D source not found at ${BOX2D_SOURCE_DIR}: run scripts/setup first")
 endif()
