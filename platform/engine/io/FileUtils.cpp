@@ -1,0 +1,71 @@
+#include "engine/io/FileUtils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include "engine/base/Log.h"
+
+namespace rp {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+  static FileUtils utils;
+  return utils;
+}
+
+void FileUtils::setRootDirectory(const std::string& directory) { rootDirectory_ = directory; }
+
+void FileUtils::setResourceDirectory(const std::string& directory) { resourceDirectory_ = directory; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  // An empty name names no file; joining it would yield the resource directory itself.
+  if (name.empty()) return "";
+  std::filesystem::path path(name);
+  if (path.is_absolute()) return name;
+  return (std::filesystem::path(rootDirectory_) / resourceDirectory_ / path).string();
+}
+
+bool FileUtils::fileExists(const std::string& fullPath) const {
+  std::error_code error;
+  return !fullPath.empty() && std::filesystem::is_regular_file(fullPath, error);
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& fullPath) const {
+  auto fail = [&](int error) -> std::optional<std::string> {
+    if (popupNotify_) log("cannot read file %s: %s", fullPath.c_str(), std::strerror(error));
+    return std::nullopt;
+  };
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fullPath.c_str(), "rb"));
+  if (!file) return fail(errno);
+  // A directory opens fine on Linux and only fails at the first read; say what it is instead.
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0) return fail(errno);
+  if (!S_ISREG(info.st_mode)) return fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  try {
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) contents.append(buffer, count);
+    if (std::ferror(file.get())) return fail(EIO);
+    return contents;
+  } catch (const std::bad_alloc&) {
+    return fail(ENOMEM);
+  } catch (const std::length_error&) {
+    return fail(EFBIG);
+  }
+}
+
+}  // namespace rp
