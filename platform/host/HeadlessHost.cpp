@@ -1,0 +1,171 @@
+#include "host/HeadlessHost.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/sprites/Image.h"
+#include "host/InputScript.h"
+#include "render/EglHeadlessContext.h"
+#include "render/GLHelpers.h"
+#include "render/GLStateCache.h"
+#include "render/RenderTarget.h"
+#include "render/ShaderCache.h"
+
+namespace rp {
+namespace {
+
+using Stopwatch = std::chrono::steady_clock;
+
+double millisecondsSince(Stopwatch::time_point start) {
+  return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+
+// Gives GL resources and the clock back however the run ends: the shader programs go while their
+// context is still current, and later code in the process sees real time again.
+class RunScope {
+ public:
+  RunScope() = default;
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+  ~RunScope() {
+    ShaderCache::shared().purge();
+    GLStateCache::shared().invalidate();
+    Clock::useRealTime();
+  }
+};
+
+void deliver(const std::vector<InputScriptEvent>& events, HostApp& app) {
+  std::vector<HostTouch> touches;
+  HostTouchPhase phase = HostTouchPhase::kBegan;
+  auto flush = [&] {
+    if (touches.empty()) return;
+    app.onTouches(phase, touches);
+    touches.clear();
+  };
+  for (const InputScriptEvent& event : events) {
+    if (event.kind != InputScriptEvent::Kind::kTouch || event.phase != phase) flush();
+    switch (event.kind) {
+      case InputScriptEvent::Kind::kTouch:
+        phase = event.phase;
+        touches.push_back({event.touchId, app.viewPointFromDesign(event.location)});
+        break;
+      case InputScriptEvent::Kind::kTilt:
+        app.onTilt(event.tiltX, event.tiltY, event.tiltZ);
+        break;
+      case InputScriptEvent::Kind::kBack:
+        app.onBack();
+        break;
+    }
+  }
+  flush();
+}
+
+void saveScreenshot(const RenderTarget& target, const std::string& path) {
+  Image frame(target.size().width, target.size().height, target.readPixels());
+  std::string error;
+  if (!frame.savePNG(path, &error)) throw std::runtime_error("screenshot: " + error);
+}
+
+std::string frameFileName(int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+  return name;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {}
+
+nlohmann::json HeadlessHost::run(HostApp& app) {
+  Stopwatch::time_point setupStart = Stopwatch::now();
+  InputScript script;
+  if (!options_.inputFile.empty()) script = InputScript::load(options_.inputFile);
+  if (options_.screenshotEvery > 0) {
+    std::error_code error;
+    std::filesystem::create_directories(options_.screenshotDir, error);
+    if (error) throw std::runtime_error("cannot create " + options_.screenshotDir + ": " + error.message());
+  }
+
+  EglHeadlessContext context;
+  RunScope scope;
+  resetDefaultGLState();
+  if (!ShaderCache::shared().loadDefaultShaders()) {
+    throw std::runtime_error("the default shader programs do not build (the log has GL's reasons)");
+  }
+  RenderTarget target(options_.size);
+  double setupMs = millisecondsSince(setupStart);
+
+  Clock::useFrameClock(kClockStartSeconds);
+  srand48(options_.seed);
+  app.onSurfaceSize(options_.size);
+
+  nlohmann::json screenshots = nlohmann::json::array();
+  double frameTotalMs = 0;
+  double frameMaxMs = 0;
+  int framesRun = 0;
+  Stopwatch::time_point loopStart = Stopwatch::now();
+  for (int frame = 1; frame <= options_.frames; ++frame) {
+    Stopwatch::time_point frameStart = Stopwatch::now();
+    Clock::advance(kFrameSeconds);
+    deliver(script.eventsAt(frame), app);
+    app.onFrame(kFrameSeconds);
+    target.bind();
+    app.render(options_.size);
+    glFinish();
+    double frameMs = millisecondsSince(frameStart);
+    frameTotalMs += frameMs;
+    frameMaxMs = std::max(frameMaxMs, frameMs);
+    framesRun = frame;
+
+    if (options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0) {
+      std::string path = (std::filesystem::path(options_.screenshotDir) / frameFileName(frame)).string();
+      saveScreenshot(target, path);
+      screenshots.push_back(path);
+    }
+    if (app.isFinished()) break;
+  }
+  if (!options_.screenshot.empty() && framesRun > 0) {
+    saveScreenshot(target, options_.screenshot);
+    screenshots.push_back(options_.screenshot);
+  }
+  double totalMs = millisecondsSince(loopStart);
+  checkGLError("headless run");
+  if (script.lastFrame() > framesRun) {
+    log("input script %s has events up to frame %d, but the run ended after frame %d", options_.inputFile.c_str(),
+        script.lastFrame(), framesRun);
+  }
+
+  nlohmann::json summary = {
+      {"frames", framesRun},
+      {"size", {{"width", options_.size.width}, {"height", options_.size.height}}},
+      {"seed", options_.seed},
+      {"input", options_.inputFile.empty() ? nlohmann::json(nullptr) : nlohmann::json(options_.inputFile)},
+      {"screenshots", screenshots},
+      {"renderer", glRendererDescription()},
+      {"timings",
+       {{"setupMs", setupMs},
+        {"totalMs", totalMs},
+        {"frameMeanMs", framesRun > 0 ? frameTotalMs / framesRun : 0.0},
+        {"frameMaxMs", frameMaxMs}}},
+      {"result", app.result()},
+  };
+  if (!options_.summary.empty()) {
+    std::ofstream out(options_.summary, std::ios::binary | std::ios::trunc);
+    out << summary.dump(2) << '\n';
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the summary " + options_.summary);
+  }
+  return summary;
+}
+
+}  // namespace rp

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "host/HostApp.h"
+#include "host/HostOptions.h"
+
+namespace rp {
+
+// The headless run: an EGL surfaceless context drawing into an offscreen target of --size, a frame
+// clock advanced by exactly 1/60 s a frame (which is also the engine's time of day), lrand48 seeded
+// with --seed, the input script played frame by frame, screenshots, and a JSON summary. The same
+// app, script and seed give the same frames.
+//
+// Each frame: the clock advances, the frame's scripted events reach the app, onFrame(1/60), render
+// into the target, then the screenshots due. The run ends after --frames frames or after the first
+// frame at whose end the app reports isFinished().
+//
+// The summary:
+//   { "frames": frames run, "size": {"width", "height"}, "seed", "input": script path or null,
+//     "screenshots": [paths in the order written], "renderer": GL renderer and version,
+//     "timings": {"setupMs", "totalMs", "frameMeanMs", "frameMaxMs"}, "result": the app's object }
+// Timings are wall time: setup is the context, target and shaders; total is the frame loop with
+// the screenshots; a frame is input, update, render and glFinish.
+class HeadlessHost {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  // Where the frame clock starts (2001-09-09 01:46:40 UTC): any fixed time keeps runs repeatable.
+  static constexpr double kClockStartSeconds = 1'000'000'000.0;
+
+  explicit HeadlessHost(HostOptions options);
+
+  // Runs, writes the screenshots and the summary file asked for, and returns the summary. Throws
+  // std::runtime_error (InputScriptError for the script) when something cannot be set up or a file
+  // cannot be written. The real-time clock is back when it returns.
+  nlohmann::json run(HostApp& app);
+
+ private:
+  HostOptions options_;
+};
+
+}  // namespace rp

@@ -1,0 +1,11 @@
+#include "host/HostApp.h"
+
+namespace rp {
+
+HostApp::~HostApp() = default;
+
+bool HostApp::isFinished() const { return false; }
+
+nlohmann::json HostApp::result() const { return nlohmann::json::object(); }
+
+}  // namespace rp

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "render/PixelSize.h"
+
+namespace rp {
+
+enum class HostTouchPhase { kBegan, kMoved, kEnded, kCancelled };
+
+// One finger of a touch event. The location is in view pixels with the origin at the top left, as
+// window systems and phones report touches; converting to design coordinates is the app's business.
+struct HostTouch {
+  int id = 0;
+  Point location;
+
+  constexpr bool operator==(const HostTouch&) const = default;
+};
+
+// What a host drives: the game, or anything else that wants frames and input. Both hosts call it on
+// one thread, in this order each frame: input, onFrame, render.
+class HostApp {
+ public:
+  virtual ~HostApp();
+
+  // The drawing surface exists (before the first frame) or changed size.
+  virtual void onSurfaceSize(PixelSize size) = 0;
+  // A set of touches that changed together in the same phase.
+  virtual void onTouches(HostTouchPhase phase, const std::vector<HostTouch>& touches) = 0;
+  // Device tilt in g along the device's axes.
+  virtual void onTilt(float x, float y, float z) = 0;
+  virtual void onBack() = 0;
+  // The window lost or regained the focus: the app should pause and resume as a phone app does.
+  // No frames run in between.
+  virtual void onBackground() = 0;
+  virtual void onForeground() = 0;
+
+  virtual void onFrame(double dt) = 0;
+  // Draws the frame into the bound framebuffer, whose viewport covers `size`.
+  virtual void render(PixelSize size) = 0;
+
+  // Input scripts give design coordinates so that one script serves every --size; the app knows
+  // its design resolution and maps them to view pixels.
+  virtual Point viewPointFromDesign(Point design) const = 0;
+
+  // True ends the run after the current frame.
+  virtual bool isFinished() const;
+  // The "result" object of the headless summary.
+  virtual nlohmann::json result() const;
+};
+
+}  // namespace rp

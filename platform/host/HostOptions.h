@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "render/PixelSize.h"
+
+namespace rp {
+
+// What the command line asked of the host, with every default already resolved.
+struct HostOptions {
+  bool headless = false;
+  // Window (or offscreen target) size in pixels.
+  PixelSize size{960, 640};
+  // Frames to run; 0 runs until the window closes (window mode only).
+  int frames = 0;
+  // Input script for headless runs (see InputScript); empty for none.
+  std::string inputFile;
+  // The seed of lrand48.
+  long seed = 0;
+  // PNG of the last frame; empty for none.
+  std::string screenshot;
+  // A PNG every this many frames into screenshotDir; 0 for none.
+  int screenshotEvery = 0;
+  std::string screenshotDir;
+  // JSON summary written at the end of a headless run; empty for none.
+  std::string summary;
+  // Window mode: the frame rate, for now in the window title.
+  bool showFps = false;
+  // The directory holding art/.
+  std::string root;
+  // Where the settings store lives.
+  std::string dataDir;
+};
+
+}  // namespace rp

@@ -1,0 +1,7 @@
+#include "render/GLContext.h"
+
+namespace rp {
+
+GLContext::~GLContext() = default;
+
+}  // namespace rp
