@@ -1,0 +1,187 @@
+#include "engine/tilemap/TMXDocument.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
+#include "engine/tilemap/TMXError.h"
+
+namespace rp {
+namespace {
+
+std::string quoted(const char* text) { return std::string("'") + text + "'"; }
+
+std::string describe(const pugi::xml_node& node, const char* attribute) {
+  return std::string("<") + node.name() + "> " + attribute;
+}
+
+template <class Number>
+bool parseWhole(const char* text, Number& value) {
+  const char* end = text + std::char_traits<char>::length(text);
+  if (text != end && *text == '+') ++text;
+  auto [stop, error] = std::from_chars(text, end, value);
+  return error == std::errc() && stop == end && text != end;
+}
+
+}  // namespace
+
+std::optional<std::string> TMXDocument::readFile(const std::string& path, std::string* reason) {
+  std::error_code code;
+  auto status = std::filesystem::status(path, code);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    *reason = "no such file";
+    return std::nullopt;
+  }
+  if (code) {
+    *reason = code.message();
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    *reason = "not a regular file";
+    return std::nullopt;
+  }
+  auto size = std::filesystem::file_size(path, code);
+  if (code) {
+    *reason = code.message();
+    return std::nullopt;
+  }
+  if (size > kMaxFileSize) {
+    *reason = "larger than " + std::to_string(kMaxFileSize >> 20) + " MiB";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string contents(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(contents.data(), static_cast<std::streamsize>(contents.size()))) {
+    *reason = "cannot be read";
+    return std::nullopt;
+  }
+  return contents;
+}
+
+std::unique_ptr<TMXDocument> TMXDocument::load(const std::string& path) {
+  std::string reason;
+  auto text = readFile(path, &reason);
+  if (!text) throw TMXError(path + ": " + reason);
+  return std::make_unique<TMXDocument>(std::move(*text), path);
+}
+
+void TMXDocument::report(const std::string& message, std::string* error) {
+  if (error) {
+    *error = message;
+  } else {
+    logMessage(message);
+  }
+}
+
+TMXDocument::TMXDocument(std::string text, std::string path) : path_(std::move(path)), text_(std::move(text)) {
+  pugi::xml_parse_result result = document_.load_buffer(text_.data(), text_.size());
+  if (!result) {
+    auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+    offset = std::min(offset, text_.size());
+    int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    throw TMXError(path_ + ":" + std::to_string(line) + ": malformed XML: " + result.description());
+  }
+}
+
+std::string TMXDocument::resolve(const std::string& reference) const {
+  std::filesystem::path target(reference);
+  if (target.is_relative()) target = std::filesystem::path(path_).parent_path() / target;
+  return target.lexically_normal().generic_string();
+}
+
+pugi::xml_node TMXDocument::root(const char* name) const {
+  pugi::xml_node element = document_.document_element();
+  if (std::string_view(element.name()) != name) {
+    std::string found = element ? std::string("<") + element.name() + ">" : std::string("nothing");
+    fail(element, std::string("expected a <") + name + "> root element, found " + found);
+  }
+  return element;
+}
+
+void TMXDocument::fail(const pugi::xml_node& node, const std::string& message) const {
+  throw TMXError(path_ + ":" + std::to_string(lineOf(node)) + ": " + message);
+}
+
+int TMXDocument::lineOf(const pugi::xml_node& node) const {
+  std::ptrdiff_t offset = node ? node.offset_debug() : 0;
+  offset = std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text_.size()));
+  return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + offset, '\n'));
+}
+
+int TMXDocument::readInt(const pugi::xml_node& node, const char* name, int defaultValue) const {
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) return defaultValue;
+  int value = 0;
+  if (!parseWhole(attribute.value(), value)) {
+    fail(node, describe(node, name) + " " + quoted(attribute.value()) + " is not an integer");
+  }
+  return value;
+}
+
+int TMXDocument::readSize(const pugi::xml_node& node, const char* name, int maximum) const {
+  if (!node.attribute(name)) fail(node, describe(node, name) + " is missing");
+  int value = readInt(node, name, 0);
+  if (value < 1) fail(node, describe(node, name) + " must be positive, not " + std::to_string(value));
+  if (value > maximum) {
+    fail(node, describe(node, name) + " " + std::to_string(value) + " is larger than " + std::to_string(maximum));
+  }
+  return value;
+}
+
+std::uint32_t TMXDocument::readUnsigned(const pugi::xml_node& node, const char* name,
+                                        std::uint32_t defaultValue) const {
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) return defaultValue;
+  std::uint32_t value = 0;
+  if (!parseWhole(attribute.value(), value)) {
+    fail(node, describe(node, name) + " " + quoted(attribute.value()) + " is not an unsigned 32-bit number");
+  }
+  return value;
+}
+
+double TMXDocument::readDouble(const pugi::xml_node& node, const char* name, double defaultValue) const {
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) return defaultValue;
+  double value = 0;
+  if (!parseWhole(attribute.value(), value) || !std::isfinite(value)) {
+    fail(node, describe(node, name) + " " + quoted(attribute.value()) + " is not a number");
+  }
+  return value;
+}
+
+bool TMXDocument::readFlag(const pugi::xml_node& node, const char* name, bool defaultValue) const {
+  return readInt(node, name, defaultValue ? 1 : 0) != 0;
+}
+
+RefPtr<Dictionary> TMXDocument::readProperties(const pugi::xml_node& node, RefPtr<Dictionary> into) const {
+  if (!into) into = makeRef<Dictionary>();
+  for (pugi::xml_node properties : node.children("properties")) readPropertiesInto(properties, *into, 0);
+  return into;
+}
+
+void TMXDocument::readPropertiesInto(const pugi::xml_node& properties, Dictionary& into, int depth) const {
+  if (depth >= kMaxNesting) fail(properties, "properties nested deeper than " + std::to_string(kMaxNesting));
+  for (pugi::xml_node property : properties.children("property")) {
+    pugi::xml_attribute name = property.attribute("name");
+    if (!name) fail(property, "<property> has no name");
+    if (std::string_view(property.attribute("type").value()) == "class") {
+      // A class property's members are themselves properties; they stay a dictionary so that the
+      // game sees them as one value it can look into, while every member is still a String.
+      auto members = makeRef<Dictionary>();
+      for (pugi::xml_node nested : property.children("properties")) readPropertiesInto(nested, *members, depth + 1);
+      into.setObject(members.get(), name.value());
+      continue;
+    }
+    // Tiled moves a string with line breaks out of the attribute into the element's text.
+    pugi::xml_attribute value = property.attribute("value");
+    std::string text = value ? value.value() : property.text().get();
+    into.setObject(makeRef<String>(std::move(text)).get(), name.value());
+  }
+}
+
+}  // namespace rp
