@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ struct BadFont {
   std::string error;
 };
 
+// Without these, GoogleTest prints the raw bytes of each case, padding included.
+void PrintTo(const BadFont& font, std::ostream* out) { *out << font.label; }
+
 const std::string kCommon = "common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"a.png\"\n";
 const std::string kChar = "char id=65 x=1 y=2 width=3 height=4 xoffset=0 yoffset=0 xadvance=5";
 
@@ -178,6 +182,8 @@ struct Utf8Case {
   std::string text;
   std::vector<std::uint32_t> codePoints;
 };
+
+void PrintTo(const Utf8Case& utf8, std::ostream* out) { *out << utf8.label; }
 
 constexpr std::uint32_t kBad = 0xFFFD;
 
