@@ -3,10 +3,17 @@
 #include <string>
 
 #include "engine/base/Value.h"
+#include "engine/sprites/Animation.h"
+#include "engine/sprites/SpriteFrame.h"
 
 // The loaded form of one profile file, "profiles/<name> profile.plist" under the resource directory:
 // attributes, sprite frames, animations and sounds of one kind of object (or of the whole game, for
 // "App"). Profiles are flyweights: the registry loads each name once and keeps it for the process.
+//
+// Images: "spritesheets" names sheets for the engine's sprite-frame cache; "sprites" and
+// "animations" name frame sequences by frame-name formats (see KITFrameName.h) or lists, checked
+// against the cache while loading. Every content error in them stops with the content assertion.
+// The profile holds its frames and animations, so they outlive purge().
 class KITProfile final : public rp::Ref {
  public:
   // The shared profile of that name, loaded on first request; null when its file is missing, not a
@@ -16,8 +23,9 @@ class KITProfile final : public rp::Ref {
   static KITProfile* profileWithName(const std::string& name);
   // Drops the registry's reference to `profile`; a profile the registry does not hold is ignored.
   static void removeProfile(KITProfile* profile);
-  // Called when a level is unloaded and when the app ends. It never touches the registry, so every
-  // profile handed out stays valid with the frames and animations it holds.
+  // Empties the engine's sprite-frame cache; called when a level is unloaded and when the app ends.
+  // It never touches the registry, so every profile handed out stays valid with the frames and
+  // animations it holds, but its sheets are not loaded into the cache again.
   static void purge();
 
   KITProfile();
@@ -35,6 +43,42 @@ class KITProfile final : public rp::Ref {
   bool getAttribute(const std::string& key, float* out) const;
   // Boolean: found when the attribute is text.
   bool getAttribute(const std::string& key, bool* out) const;
+
+  // Loading of the image sections, called by loadProfile with the sheets first, so that the frames
+  // of "sprites" and "animations" are in the cache when they are looked up. Entries of the wrong
+  // type are skipped.
+  void loadSpritesheets(rp::Array* sheets);
+  void loadSpriteFrames(rp::Dictionary* sprites);
+  // Stores the `count` frames of `format` as spriteFrames[key].
+  void loadSpriteFramesForKey(const std::string& key, const std::string& format, int count);
+  void loadAnimations(rp::Dictionary* animationDictionary);
+  // Stores one animation, or with "directions" an array of one per direction, as animations[key].
+  void loadAnimation(const std::string& key, rp::Dictionary* description);
+  // Adds key + "offset" (a PointValue, when either offset is not 0), key + "loop", key + "random"
+  // and key + "scale" to the attributes, replacing what was there.
+  void setupAnimationAttributes(const std::string& key, rp::Dictionary* description);
+  // Fill `animation` with its frames and `delay` seconds per frame; `direction` may be null.
+  void initAnimationWithFormat(rp::Animation* animation, const std::string& format, const char* direction, int count,
+                               float delay);
+  void initAnimationWithList(rp::Animation* animation, rp::Array* names, float delay);
+  // Appends `count` frames named by `format` to `out`, numbered from 0, or from 1 when frame 0 is
+  // not in the cache; any other missing frame stops with the content assertion.
+  void initArrayWithSpriteFrames(rp::Array* out, const std::string& format, const char* direction, int count);
+  // Appends the frames of the text entries of `names`, each of which must be in the cache.
+  void initArrayWithSpriteFrames(rp::Array* out, rp::Array* names);
+
+  // Frame `index` of the sprite `key`; null when there is no such sprite or frame.
+  rp::SpriteFrame* spriteFrameForKey(const std::string& key) const;
+  rp::SpriteFrame* spriteFrameForKey(const std::string& key, int index) const;
+  // A single animation whatever the index; of an array of variants, entry min(index, last), and
+  // null for index -1 (which asks for a single animation) or any other negative index.
+  rp::Animation* animationForKey(const std::string& key, int index) const;
+  // Entries of an array of variants, 1 for a single animation, 0 for none.
+  int animationForKeyCount(const std::string& key) const;
+  // Whether a single animation is stored under `key`.
+  bool hasAnimation(const std::string& key) const;
+  // Whether an array of variants is stored under `key` and has an entry `index`.
+  bool hasAnimation(const std::string& key, int index) const;
 
   // Preloads every file named by the sound dictionary; an entry that is neither text nor an array
   // stops with the content assertion.
@@ -54,4 +98,10 @@ class KITProfile final : public rp::Ref {
   rp::RefPtr<rp::Dictionary> spriteFrames;
   rp::RefPtr<rp::Dictionary> animations;
   rp::RefPtr<rp::Dictionary> sounds;
+
+ private:
+  // Stops with the content assertion, naming the profile, "section.key" and the format, when
+  // `format` cannot name frames (with a direction, when `withDirection`).
+  void checkFrameNameFormat(const char* section, const std::string& key, const std::string& format,
+                            bool withDirection) const;
 };

@@ -7,6 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/sprites/Animation.h"
+#include "engine/sprites/AnimationFrame.h"
 
 namespace {
 
@@ -83,6 +85,15 @@ std::string KITFilenameFromPath(std::string path) {
   if (std::size_t slash = path.rfind('/'); slash != std::string::npos) path.erase(0, slash + 1);
   if (std::size_t dot = path.rfind('.'); dot != std::string::npos) path.erase(dot);
   return path;
+}
+
+rp::SpriteFrame* spriteFrameFromAnimation(rp::Animation* animation, int index) {
+  if (!animation) return nullptr;
+  const rp::Array* frames = animation->getFrames();
+  contentAssert(frames != nullptr, "The animation has no valid frames");
+  if (index < 0) return nullptr;
+  const auto* frame = rp::as<rp::AnimationFrame>(frames->objectAtIndex(static_cast<std::size_t>(index)));
+  return frame ? frame->getSpriteFrame() : nullptr;
 }
 
 void contentAssert(bool condition, const std::string& message) {

@@ -8,6 +8,11 @@
 #include "engine/base/Ref.h"
 #include "kit/KITContentError.h"
 
+namespace rp {
+class Animation;
+class SpriteFrame;
+}  // namespace rp
+
 // Formats into a buffer shared by every call on the calling thread and returns it. The text is cut
 // to 1022 characters (1023 bytes with the terminating NUL). The next call on the same thread
 // overwrites it, so callers that keep the text copy it first.
@@ -34,6 +39,11 @@ bool KITCircleIntersectsRect(rp::Point centre, float radius, rp::Rect rect);
 
 // The last path component without its extension: "dir/name.tmx" gives "name", "dir/" gives "".
 std::string KITFilenameFromPath(std::string path);
+
+// The picture of frame `index` of `animation`; null for a null animation, an index past the end or
+// an element that is no animation frame. An animation without a frame list stops with the content
+// assertion.
+rp::SpriteFrame* spriteFrameFromAnimation(rp::Animation* animation, int index);
 
 // Stops on unusable content: when `condition` is false, logs "*** Assertion failure: " and the
 // message, then throws KITContentError carrying the message.

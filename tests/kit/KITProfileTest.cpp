@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,6 +196,8 @@ struct AttributeCase {
   bool isText;       // whether the bool getter finds it
   bool flag;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* out) { *out << c.key; }
 
 class AttributeGetters : public ProfileTest, public ::testing::WithParamInterface<AttributeCase> {};
 

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Value.h"
+#include "engine/sprites/Animation.h"
 #include "kit/KITSupport.h"
 #include "support/TestSupport.h"
 
@@ -140,6 +142,8 @@ struct SplitCase {
   std::vector<std::string> pieces;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << "'" << c.text << "' split at '" << c.delimiter << "'"; }
+
 class Split : public ::testing::TestWithParam<SplitCase> {};
 
 }  // namespace
@@ -166,6 +170,10 @@ struct CircleCase {
   float radius;
   bool intersects;
 };
+
+void PrintTo(const CircleCase& c, std::ostream* out) {
+  *out << "centre (" << c.centre.x << ", " << c.centre.y << ") radius " << c.radius;
+}
 
 class CircleRect : public ::testing::TestWithParam<CircleCase> {};
 
@@ -197,6 +205,8 @@ struct PathCase {
   const char* path;
   const char* filename;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << "'" << c.path << "'"; }
 
 class FilenameFromPath : public ::testing::TestWithParam<PathCase> {};
 
@@ -242,4 +252,34 @@ TEST(ContentAssert, CopiesAMessageBuiltInTheSharedBuffer) {
     stringWithFormat("%s", "overwritten");
     EXPECT_STREQ(error.what(), "What's this sound 'jump'?");
   }
+}
+
+TEST(SpriteFrameFromAnimation, GivesThePictureOfAFrameOrNull) {
+  auto texture = rp::makeRef<rp::Texture2D>(rp::Image(16, 8), "");
+  rp::RefPtr<rp::SpriteFrame> first = rp::SpriteFrame::create(texture.get(), rp::Rect(0, 0, 8, 8));
+  rp::RefPtr<rp::SpriteFrame> second = rp::SpriteFrame::create(texture.get(), rp::Rect(8, 0, 8, 8));
+  auto animation = rp::makeRef<rp::Animation>(0.05f);
+  animation->addSpriteFrame(first.get());
+  animation->addSpriteFrame(second.get());
+  animation->getFrames()->addObject(rp::makeRef<String>("not a frame").get());
+
+  EXPECT_EQ(spriteFrameFromAnimation(animation.get(), 0), first.get());
+  EXPECT_EQ(spriteFrameFromAnimation(animation.get(), 1), second.get());
+  EXPECT_EQ(spriteFrameFromAnimation(animation.get(), 2), nullptr) << "an element that is no animation frame";
+  EXPECT_EQ(spriteFrameFromAnimation(animation.get(), 3), nullptr) << "past the end";
+  EXPECT_EQ(spriteFrameFromAnimation(animation.get(), -1), nullptr);
+  EXPECT_EQ(spriteFrameFromAnimation(nullptr, 0), nullptr);
+}
+
+TEST(SpriteFrameFromAnimation, StopsOnAnAnimationWithoutAFrameList) {
+  auto animation = rp::makeRef<rp::Animation>(0.05f);
+  animation->setFrames(nullptr);
+  rptest::LogCapture log;
+  try {
+    spriteFrameFromAnimation(animation.get(), 0);
+    FAIL() << "returned";
+  } catch (const KITContentError& error) {
+    EXPECT_EQ(std::string(error.what()), "The animation has no valid frames");
+  }
+  EXPECT_TRUE(log.contains("*** Assertion failure: The animation has no valid frames")) << log.joined();
 }

@@ -28,6 +28,9 @@ Texture2D* TextureCache::addImage(const std::string& fileName, std::string* erro
   if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
   std::optional<Image> image = Image::load(fullPath, error);
   if (!image) return nullptr;
+  // Premultiplied once here, so every sprite of the game blends the same way and linear filtering
+  // does not bleed the colour of transparent pixels into the edges.
+  image->premultiplyAlpha();
   auto texture = makeRef<Texture2D>(std::move(*image), fullPath);
   textures_[fullPath] = texture;
   return texture.get();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ResourceRoot.h"
 #include "engine/base/RefPtr.h"
@@ -35,6 +37,21 @@ TEST_F(TextureCacheTest, ReturnsTheSameTextureForANameAndItsFullPath) {
   EXPECT_EQ(cache_.textureForKey(path("a.png")), texture);
   EXPECT_NE(cache_.addImage("b.png"), texture);
   EXPECT_EQ(cache_.count(), 2u);
+}
+
+// Every sprite of the game blends with premultiplied alpha, so whatever the cache loads must be
+// premultiplied, also after the pixels were read again for a new GL surface.
+TEST_F(TextureCacheTest, PremultipliesWhatItLoadsAndWhatItReloads) {
+  ASSERT_TRUE(rp::Image(1, 1, {200, 100, 50, 128}).savePNG(path("half.png")));
+  rp::Texture2D* texture = cache_.addImage("half.png");
+  ASSERT_NE(texture, nullptr);
+  const std::vector<std::uint8_t> premultiplied{100, 50, 25, 128};
+  EXPECT_TRUE(texture->hasPremultipliedAlpha());
+  EXPECT_EQ(texture->getImage().getData(), premultiplied);
+
+  ASSERT_TRUE(texture->releaseImage());
+  EXPECT_EQ(cache_.reloadAllTextures(), 1u);
+  EXPECT_EQ(texture->getImage().getData(), premultiplied);
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenFileGivesNullAndOneLogLine) {

@@ -1,0 +1,31 @@
+#include "Game/SpriteAutoScale.h"
+
+#include "Game/GameEngine.h"
+
+SpriteAutoScale* SpriteAutoScale::create(const std::string& fileName) {
+  const rp::Size target = GameEngine::getTargetScreenSize();
+  auto* sprite = new SpriteAutoScale(target.width, target.height);
+  if (!sprite->initWithFile(fileName)) {
+    sprite->release();
+    return nullptr;
+  }
+  sprite->setScale(1, 1);
+  return rp::autoreleased(sprite);
+}
+
+SpriteAutoScale::SpriteAutoScale(float width, float height) : targetSize(width, height) {}
+
+void SpriteAutoScale::setScale(float scale) { setScale(scale, scale); }
+
+void SpriteAutoScale::setScale(float scaleX, float scaleY) {
+  const rp::Size content = getContentSize();
+  // An empty picture has nothing to fit, and dividing by its size would give an infinite scale.
+  if (targetSize.width > 0 && content.width > 0 && content.width != targetSize.width) {
+    scaleX *= targetSize.width / content.width;
+  }
+  if (targetSize.height > 0 && content.height > 0 && content.height != targetSize.height) {
+    scaleY *= targetSize.height / content.height;
+  }
+  const rp::Size resolution = GameEngine::getResolutionScale();
+  rp::Sprite::setScale(scaleX * resolution.width, scaleY * resolution.height);
+}
