@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -27,6 +28,8 @@ struct PowerOfTwoCase {
   int height;
   bool expected;
 };
+
+void PrintTo(const PowerOfTwoCase& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
 class Texture2DPowerOfTwo : public testing::TestWithParam<PowerOfTwoCase> {};
 
