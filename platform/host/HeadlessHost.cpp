@@ -30,18 +30,22 @@ double millisecondsSince(Stopwatch::time_point start) {
   return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
 }
 
-// Gives GL resources and the clock back however the run ends: the shader programs go while their
-// context is still current, and later code in the process sees real time again.
+// Gives GL resources and the clock back however the run ends: the app's and the shader programs go
+// while their context is still current, and later code in the process sees real time again.
 class RunScope {
  public:
-  RunScope() = default;
+  explicit RunScope(HostApp& app) : app_(app) {}
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
   ~RunScope() {
+    app_.onSurfaceDestroyed();
     ShaderCache::shared().purge();
     GLStateCache::shared().invalidate();
     Clock::useRealTime();
   }
+
+ private:
+  HostApp& app_;
 };
 
 void deliver(const std::vector<InputScriptEvent>& events, HostApp& app) {
@@ -97,7 +101,7 @@ nlohmann::json HeadlessHost::run(HostApp& app) {
   }
 
   EglHeadlessContext context;
-  RunScope scope;
+  RunScope scope(app);
   resetDefaultGLState();
   if (!ShaderCache::shared().loadDefaultShaders()) {
     throw std::runtime_error("the default shader programs do not build (the log has GL's reasons)");

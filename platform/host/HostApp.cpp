@@ -4,6 +4,8 @@ namespace rp {
 
 HostApp::~HostApp() = default;
 
+void HostApp::onSurfaceDestroyed() {}
+
 bool HostApp::isFinished() const { return false; }
 
 nlohmann::json HostApp::result() const { return nlohmann::json::object(); }

@@ -28,6 +28,9 @@ class HostApp {
 
   // The drawing surface exists (before the first frame) or changed size.
   virtual void onSurfaceSize(PixelSize size) = 0;
+  // The surface and its GL context are about to go, still current: the last chance to give GL
+  // objects back. Nothing is drawn after it.
+  virtual void onSurfaceDestroyed();
   // A set of touches that changed together in the same phase.
   virtual void onTouches(HostTouchPhase phase, const std::vector<HostTouch>& touches) = 0;
   // Device tilt in g along the device's axes.

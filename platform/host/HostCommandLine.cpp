@@ -68,6 +68,7 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   directory->needs(every);
   app.add_option("--summary", options.summary, "JSON summary written at the end of a headless run")->needs(headless);
   app.add_flag("--show-fps", options.showFps, "show the frame rate (window mode)")->excludes(headless);
+  app.add_flag("--demo", options.demo, "play a demo scene built in code instead of the test pattern");
   app.add_option("--root", options.root, "directory holding art/ (default: found above the program)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", options.dataDir,

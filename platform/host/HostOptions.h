@@ -26,6 +26,8 @@ struct HostOptions {
   std::string summary;
   // Window mode: the frame rate, for now in the window title.
   bool showFps = false;
+  // Plays the demo scene built in code (DemoScene) instead of the test pattern.
+  bool demo = false;
   // The directory holding art/.
   std::string root;
   // Where the settings store lives.

@@ -43,11 +43,11 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
-// Audio and GL resources of the run, given back in the right order: shader programs while the
-// context is current, the audio device before SDL stops.
+// Audio and GL resources of the run, given back in the right order: the app's GL objects and the
+// shader programs while the context is current, the audio device before SDL stops.
 class RunResources {
  public:
-  RunResources() {
+  explicit RunResources(HostApp& app) : app_(app) {
     try {
       previousAudio_ = AudioEngine::setBackend(std::make_unique<SdlMixerAudioBackend>());
     } catch (const std::exception& error) {
@@ -57,6 +57,7 @@ class RunResources {
   RunResources(const RunResources&) = delete;
   RunResources& operator=(const RunResources&) = delete;
   ~RunResources() {
+    app_.onSurfaceDestroyed();
     ShaderCache::shared().purge();
     GLStateCache::shared().invalidate();
     if (previousAudio_) {
@@ -66,6 +67,7 @@ class RunResources {
   }
 
  private:
+  HostApp& app_;
   std::unique_ptr<AudioBackend> previousAudio_;
 };
 
@@ -76,7 +78,7 @@ WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 int WindowHost::run(HostApp& app) {
   SdlSession sdl;
   SdlWindowContext window(kTitle, options_.size, true);
-  RunResources resources;
+  RunResources resources(app);
   Clock::useRealTime();
   resetDefaultGLState();
   if (!ShaderCache::shared().loadDefaultShaders()) {

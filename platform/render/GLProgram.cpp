@@ -68,6 +68,14 @@ bool GLProgram::link() {
   program_ = program;
   mvpMatrixLocation_ = glGetUniformLocation(program_, kUniformNameMVPMatrix);
   colorLocation_ = glGetUniformLocation(program_, kUniformNameColor);
+  const std::pair<const char*, unsigned> attributes[] = {
+      {kAttributeNamePosition, GLStateCache::kVertexAttribFlagPosition},
+      {kAttributeNameColor, GLStateCache::kVertexAttribFlagColor},
+      {kAttributeNameTexCoord, GLStateCache::kVertexAttribFlagTexCoord},
+  };
+  for (const auto& [attributeName, flag] : attributes) {
+    if (glGetAttribLocation(program_, attributeName) >= 0) vertexAttribFlags_ |= flag;
+  }
   GLint textureLocation = glGetUniformLocation(program_, kUniformNameTexture);
   if (textureLocation >= 0) {
     use();
@@ -80,6 +88,7 @@ void GLProgram::forget() {
   program_ = 0;
   mvpMatrixLocation_ = -1;
   colorLocation_ = -1;
+  vertexAttribFlags_ = 0;
 }
 
 void GLProgram::use() const { GLStateCache::shared().useProgram(program_); }

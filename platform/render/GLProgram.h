@@ -54,6 +54,9 @@ class GLProgram {
   void use() const;
   // −1 when the program has no such active uniform.
   GLint uniformLocation(const char* uniformName) const;
+  // The GLStateCache::VertexAttribFlags of the attributes the linked program reads, so that drawing
+  // enables exactly those arrays.
+  unsigned vertexAttribFlags() const { return vertexAttribFlags_; }
   GLint mvpMatrixLocation() const { return mvpMatrixLocation_; }
   GLint colorLocation() const { return colorLocation_; }
 
@@ -71,6 +74,7 @@ class GLProgram {
   GLuint program_ = 0;
   GLint mvpMatrixLocation_ = -1;
   GLint colorLocation_ = -1;
+  unsigned vertexAttribFlags_ = 0;
 };
 
 }  // namespace rp

@@ -61,6 +61,7 @@ TEST_F(HostCommandLineTest, WindowModeDefaults) {
   EXPECT_EQ(options.size, (rp::PixelSize{960, 640}));
   EXPECT_EQ(options.frames, 0);
   EXPECT_FALSE(options.showFps);
+  EXPECT_FALSE(options.demo);
   EXPECT_EQ(options.root, root_.path().string());
   EXPECT_EQ(options.dataDir, "/tmp/ridgeplay-data");
 }
@@ -100,6 +101,15 @@ TEST_F(HostCommandLineTest, WindowModeTakesFramesSizeSeedAndTheFrameRate) {
   EXPECT_EQ(parsed.options->size, (rp::PixelSize{1280, 720}));
   EXPECT_EQ(parsed.options->seed, 7);
   EXPECT_TRUE(parsed.options->showFps);
+}
+
+TEST_F(HostCommandLineTest, TheDemoRunsInEitherMode) {
+  for (std::initializer_list<std::string> arguments : {std::initializer_list<std::string>{"--demo"},
+                                                        {"--headless", "--demo", "--frames", "10"}}) {
+    Parsed parsed = parse(with(arguments));
+    ASSERT_TRUE(parsed.options) << parsed.err;
+    EXPECT_TRUE(parsed.options->demo);
+  }
 }
 
 TEST_F(HostCommandLineTest, BadValuesStopWithAClearMessage) {
@@ -145,7 +155,7 @@ TEST_F(HostCommandLineTest, HelpListsTheOptionsAndExitsWithSuccess) {
   EXPECT_FALSE(parsed.options);
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--size", "--frames", "--input", "--seed", "--screenshot",
-                             "--screenshot-every", "--screenshot-dir", "--summary", "--show-fps", "--root",
+                             "--screenshot-every", "--screenshot-dir", "--summary", "--show-fps", "--demo", "--root",
                              "--data-dir", "Input scripts"}) {
     EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "render/EglHeadlessContext.h"
@@ -18,7 +19,13 @@
 
 namespace rptest {
 
-using Rgba = std::array<std::uint8_t, 4>;
+// One RGBA8 pixel; a type of its own so that failures print it as numbers.
+struct Rgba : std::array<std::uint8_t, 4> {};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgba& colour) {
+  return out << "(" << int(colour[0]) << ", " << int(colour[1]) << ", " << int(colour[2]) << ", " << int(colour[3])
+             << ")";
+}
 
 // Pixel (x, y) from the top left of RGBA8 rows that are `width` pixels wide.
 inline Rgba pixelAt(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {

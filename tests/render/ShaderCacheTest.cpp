@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "GLTestFixture.h"
 #include "support/TestSupport.h"
@@ -33,6 +34,21 @@ class ShaderCacheTest : public rptest::GLTest {
     return pixelAt(target.readPixels(), 2, 0, 0);
   }
 };
+
+TEST_F(ShaderCacheTest, EachProgramKnowsTheAttributesItReads) {
+  using Cache = rp::GLStateCache;
+  const std::pair<const char*, unsigned> expected[] = {
+      {rp::ShaderCache::kPositionTexture, Cache::kVertexAttribFlagPosition | Cache::kVertexAttribFlagTexCoord},
+      {rp::ShaderCache::kPositionTextureColor, Cache::kVertexAttribFlagPosColorTex},
+      {rp::ShaderCache::kPositionColor, Cache::kVertexAttribFlagPosition | Cache::kVertexAttribFlagColor},
+      {rp::ShaderCache::kPositionUColor, Cache::kVertexAttribFlagPosition},
+  };
+  for (const auto& [name, flags] : expected) {
+    rp::GLProgram* program = rp::ShaderCache::shared().programForKey(name);
+    ASSERT_NE(program, nullptr) << name;
+    EXPECT_EQ(program->vertexAttribFlags(), flags) << name;
+  }
+}
 
 TEST_F(ShaderCacheTest, HoldsEveryDefaultProgramLinked) {
   const char* names[] = {rp::ShaderCache::kPositionTexture, rp::ShaderCache::kPositionTextureColor,

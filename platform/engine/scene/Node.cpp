@@ -59,7 +59,7 @@ void Node::cleanup() {
 
 void Node::update(float) {}
 
-void Node::draw() {}
+void Node::draw(DrawContext&) {}
 
 void Node::addChild(Node* child) {
   if (child) addChild(child, child->zOrder_, child->tag_);

@@ -19,6 +19,7 @@ namespace rp {
 
 class Action;
 class ActionManager;
+class DrawContext;
 
 // The element of the scene graph. A node has a position in its parent's space, x and y scale, a
 // rotation in degrees clockwise about its anchor point, a content size, visibility, opacity and
@@ -52,9 +53,10 @@ class Node : public Ref {
   virtual void cleanup();
   // The per-frame update, called while scheduleUpdate() is in force.
   virtual void update(float dt);
-  // The node's own drawing. The renderer draws by class while it walks getChildren() (children
-  // with a negative z-order before the node, the others after it), so the base has nothing to do.
-  virtual void draw();
+  // The node's own drawing, through `context` in the node's space. The renderer calls it for every
+  // node it draws while it walks getChildren() (children with a negative z-order before the node,
+  // the others after it), after drawing the kinds it knows by class; the base has nothing to add.
+  virtual void draw(DrawContext& context);
   virtual void setScale(float scale);
   virtual void setScale(float scaleX, float scaleY);
   virtual void setOpacity(std::uint8_t opacity);

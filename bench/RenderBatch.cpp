@@ -1,0 +1,167 @@
+// Drawing 5 000 sprites of 3 textures (32 × 32 each) on the 480 × 320 design screen in a 960 × 640
+// offscreen target, in two orders: grouped by texture, which a batching renderer draws in one call
+// per texture, and interleaved (every sprite switches texture), its worst case of one call per
+// sprite. Counters per frame: drawCalls, distinctTextures and callsPerTexture, their ratio.
+//
+// Three timings, because on Mesa's llvmpipe the "GPU" is the same CPU:
+//   BM_BuildDrawList  the renderer's own CPU work alone: the walk, the transforms of every corner
+//                     into design coordinates and the batching; no GL call at all.
+//   BM_Submit         build plus the GL calls (one vertex upload, one draw per batch), without
+//                     waiting: CPU time of this thread, which includes llvmpipe's vertex stage and
+//                     binning, done in the calling thread when a draw is issued.
+//   BM_FrameFinished  submit plus glFinish, in wall time: what a frame costs with llvmpipe's
+//                     rasterising threads, the nearest this machine comes to a GPU frame.
+// Submit minus build is the price of the draw calls; comparing the two orders shows what batching
+// saves.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Image.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/Texture2D.h"
+#include "render/EglHeadlessContext.h"
+#include "render/GLHelpers.h"
+#include "render/RenderTarget.h"
+#include "render/Renderer.h"
+#include "render/ShaderCache.h"
+
+namespace {
+
+constexpr int kSprites = 5000;
+constexpr int kTextures = 3;
+constexpr rp::PixelSize kTargetSize{960, 640};
+
+// One context, target and set of textures for the whole program.
+struct Gpu {
+  Gpu() {
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+    context = std::make_unique<rp::EglHeadlessContext>();
+    rp::resetDefaultGLState();
+    rp::ShaderCache::shared().loadDefaultShaders();
+    target = std::make_unique<rp::RenderTarget>(kTargetSize);
+    for (int i = 0; i < kTextures; ++i) {
+      std::vector<std::uint8_t> pixels;
+      for (int texel = 0; texel < 32 * 32; ++texel) {
+        pixels.insert(pixels.end(), {static_cast<std::uint8_t>(80 * i), static_cast<std::uint8_t>(texel % 256),
+                                     static_cast<std::uint8_t>(255 - 80 * i), 255});
+      }
+      rp::Image image(32, 32, std::move(pixels));
+      image.premultiplyAlpha();
+      textures.push_back(rp::RefPtr<rp::Texture2D>::adopt(new rp::Texture2D(std::move(image), "")));
+    }
+  }
+
+  Gpu(const Gpu&) = delete;
+  Gpu& operator=(const Gpu&) = delete;
+  ~Gpu() {
+    target.reset();
+    rp::ShaderCache::shared().purge();
+  }
+
+  std::unique_ptr<rp::EglHeadlessContext> context;
+  std::unique_ptr<rp::RenderTarget> target;
+  std::vector<rp::RefPtr<rp::Texture2D>> textures;
+};
+
+Gpu& gpu() {
+  static Gpu instance;
+  return instance;
+}
+
+enum Order { kGrouped = 0, kInterleaved = 1 };
+
+// The sprites spread over the design screen, each turned a little so that every corner is
+// transformed for real.
+rp::RefPtr<rp::Scene> spriteScene(Order order) {
+  rp::Director* director = rp::Director::shared();
+  director->reset();
+  director->setFrameSize(static_cast<float>(kTargetSize.width), static_cast<float>(kTargetSize.height));
+  director->setDesignResolutionSize(480, 320, rp::ResolutionPolicy::kShowAll);
+  rp::RefPtr<rp::Scene> scene = rp::Scene::create();
+  for (int i = 0; i < kSprites; ++i) {
+    int texture = order == kGrouped ? i * kTextures / kSprites : i % kTextures;
+    rp::Sprite* sprite = rp::Sprite::createWithTexture(gpu().textures[static_cast<std::size_t>(texture)].get());
+    sprite->setPosition(static_cast<float>(i * 37 % 480), static_cast<float>(i * 53 % 320));
+    sprite->setRotation(static_cast<float>(i % 360));
+    sprite->setScale(0.5f);
+    scene->addChild(sprite);
+  }
+  rp::AutoreleasePool::shared().drain();
+  return scene;
+}
+
+void reportFrame(benchmark::State& state, const rp::Renderer& renderer) {
+  const rp::Renderer::FrameStats& stats = renderer.getLastFrameStats();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["distinctTextures"] = stats.distinctTextures;
+  state.counters["callsPerTexture"] =
+      stats.distinctTextures > 0 ? static_cast<double>(stats.drawCalls) / stats.distinctTextures : 0.0;
+  state.counters["sprites"] = stats.spritesDrawn;
+}
+
+void renderOnce(rp::Renderer& renderer, rp::Scene* scene) {
+  gpu().target->bind();
+  renderer.render(scene, kTargetSize);
+}
+
+void BM_BuildDrawList(benchmark::State& state) {
+  rp::RefPtr<rp::Scene> scene = spriteScene(static_cast<Order>(state.range(0)));
+  rp::Renderer renderer;
+  renderOnce(renderer, scene.get());
+  glFinish();
+  for (auto _ : state) {
+    renderer.buildDrawList(scene.get());
+    benchmark::ClobberMemory();
+  }
+  renderOnce(renderer, scene.get());
+  glFinish();
+  reportFrame(state, renderer);
+}
+BENCHMARK(BM_BuildDrawList)->Arg(kGrouped)->Arg(kInterleaved)->ArgName("interleaved")->Unit(benchmark::kMicrosecond);
+
+void BM_Submit(benchmark::State& state) {
+  rp::RefPtr<rp::Scene> scene = spriteScene(static_cast<Order>(state.range(0)));
+  rp::Renderer renderer;
+  renderOnce(renderer, scene.get());
+  glFinish();
+  int frames = 0;
+  for (auto _ : state) {
+    renderOnce(renderer, scene.get());
+    // Without an occasional wait llvmpipe queues frames without bound; the wait is not counted.
+    if (++frames % 8 == 0) {
+      state.PauseTiming();
+      glFinish();
+      state.ResumeTiming();
+    }
+  }
+  glFinish();
+  reportFrame(state, renderer);
+}
+BENCHMARK(BM_Submit)->Arg(kGrouped)->Arg(kInterleaved)->ArgName("interleaved")->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFinished(benchmark::State& state) {
+  rp::RefPtr<rp::Scene> scene = spriteScene(static_cast<Order>(state.range(0)));
+  rp::Renderer renderer;
+  for (auto _ : state) {
+    renderOnce(renderer, scene.get());
+    glFinish();
+  }
+  reportFrame(state, renderer);
+}
+BENCHMARK(BM_FrameFinished)
+    ->Arg(kGrouped)
+    ->Arg(kInterleaved)
+    ->ArgName("interleaved")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
