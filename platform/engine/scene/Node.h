@@ -61,6 +61,7 @@ class Node : public Ref {
   virtual void setScale(float scaleX, float scaleY);
   virtual void setOpacity(std::uint8_t opacity);
   virtual void setColor(const Color3B& color);
+  virtual void setContentSize(Size size);
 
   // Children. A child that already has a parent, or null, is not added.
   void addChild(Node* child);
@@ -108,7 +109,6 @@ class Node : public Ref {
   void setAnchorPoint(Point anchor);
   Point getAnchorPoint() const { return anchorPoint_; }
   Point getAnchorPointInPoints() const { return anchorPointInPoints_; }
-  void setContentSize(Size size);
   Size getContentSize() const { return contentSize_; }
   // When set, the position places the lower-left corner of the content, while rotation and scale
   // still pivot about the anchor point.

@@ -52,9 +52,8 @@ class Scale9Sprite : public Node {
 
   void setPreferredSize(Size size);
   Size getPreferredSize() const { return preferredSize_; }
-  // The same as setPreferredSize. Node::setContentSize is not virtual, so this is reached only
-  // through a Scale9Sprite pointer; through a Node pointer the slices would stay as they are.
-  void setContentSize(Size size) { setPreferredSize(size); }
+  // The same as setPreferredSize, so resizing through a Node pointer lays the slices out too.
+  void setContentSize(Size size) override { setPreferredSize(size); }
   void setCapInsets(const Rect& capInsets);
   // After clipping, and the middle third for an empty rect.
   const Rect& getCapInsets() const { return capInsets_; }
