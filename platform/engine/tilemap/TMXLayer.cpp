@@ -1,0 +1,208 @@
+#include "engine/tilemap/TMXLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/sprites/DrawContext.h"
+#include "engine/tilemap/TMXTileFlags.h"
+
+namespace rp {
+namespace {
+
+constexpr DrawVertex kNoVertex{0, 0, 0, 0, 0, 0, 0, 0};
+constexpr Mesh::Quad kNoQuad{kNoVertex, kNoVertex, kNoVertex, kNoVertex};
+
+std::uint8_t opacityByte(float opacity) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+TMXLayer* TMXLayer::create(TMXMapInfo* map, TMXLayerInfo* layer, TMXTileAtlas* atlas) {
+  return initialized(new TMXLayer(map, layer, atlas));
+}
+
+TMXLayer::TMXLayer(TMXMapInfo* map, TMXLayerInfo* layer, TMXTileAtlas* atlas)
+    : map_(map), layer_(layer), atlas_(atlas) {
+  const Size tile = getMapTileSize();
+  setContentSize({static_cast<float>(layer_->getWidth()) * tile.width,
+                  static_cast<float>(layer_->getHeight()) * tile.height});
+  setPosition(layer_->getOffset().x, -layer_->getOffset().y);
+  setVisible(layer_->isVisible());
+  setOpacity(opacityByte(layer_->getOpacity()));
+  vertexOpacity_ = getDisplayedOpacity();
+
+  slots_.resize(static_cast<std::size_t>(layer_->getWidth()) * static_cast<std::size_t>(layer_->getHeight()));
+  for (int row = 0; row < layer_->getHeight(); ++row) {
+    for (int column = 0; column < layer_->getWidth(); ++column) placeTile(column, row, layer_->getRawTileAt(column, row));
+  }
+}
+
+void TMXLayer::draw(DrawContext& context) {
+  if (getDisplayedOpacity() != vertexOpacity_) recolor(getDisplayedOpacity());
+  for (const RefPtr<Mesh>& mesh : meshes_) {
+    if (!mesh->vertices().empty()) context.drawMesh(*mesh);
+  }
+}
+
+Size TMXLayer::getLayerSize() const {
+  return {static_cast<float>(layer_->getWidth()), static_cast<float>(layer_->getHeight())};
+}
+
+Size TMXLayer::getMapTileSize() const {
+  return {static_cast<float>(map_->getTileWidth()), static_cast<float>(map_->getTileHeight())};
+}
+
+String* TMXLayer::propertyNamed(const std::string& name) const {
+  return getProperties()->objectForKeyAs<String>(name);
+}
+
+std::vector<const TMXTilesetInfo*> TMXLayer::getTilesets() const {
+  std::unordered_set<std::uint32_t> gids;
+  for (std::uint32_t raw : layer_->getTiles()) {
+    if (tmxGID(raw) != 0) gids.insert(tmxGID(raw));
+  }
+  std::vector<const TMXTilesetInfo*> tilesets;
+  for (std::uint32_t gid : gids) {
+    const TMXTilesetInfo* tileset = map_->getTilesetForGID(gid);
+    if (tileset && std::find(tilesets.begin(), tilesets.end(), tileset) == tilesets.end()) tilesets.push_back(tileset);
+  }
+  std::sort(tilesets.begin(), tilesets.end(),
+            [](const TMXTilesetInfo* a, const TMXTilesetInfo* b) { return a->getFirstGid() < b->getFirstGid(); });
+  return tilesets;
+}
+
+std::uint32_t TMXLayer::tileGIDAt(Point tileCoord) const { return tileGIDAt(tileCoord, nullptr); }
+
+std::uint32_t TMXLayer::tileGIDAt(Point tileCoord, std::uint32_t* flags) const {
+  int column = 0;
+  int row = 0;
+  std::uint32_t raw = cellAt(tileCoord, column, row) ? layer_->getRawTileAt(column, row) : 0;
+  if (flags) *flags = tmxFlags(raw);
+  return tmxGID(raw);
+}
+
+void TMXLayer::setTileGID(std::uint32_t gid, Point tileCoord) { setTileGID(gid, tileCoord, 0); }
+
+void TMXLayer::setTileGID(std::uint32_t gid, Point tileCoord, std::uint32_t flags) {
+  int column = 0;
+  int row = 0;
+  if (!cellAt(tileCoord, column, row)) return;
+  std::uint32_t raw = tmxGID(gid) == 0 ? 0 : tmxRawTile(gid, tmxFlags(gid) | flags);
+  if (raw != 0 && !map_->getTilesetForGID(raw)) {
+    log("TMXLayer '%s': GID %u at column %d, row %d belongs to no tileset of %s", getLayerName().c_str(), tmxGID(raw),
+        column, row, map_->getFilename().c_str());
+    return;
+  }
+  if (raw == layer_->getRawTileAt(column, row)) return;
+  layer_->setTileAt(column, row, tmxGID(raw), tmxFlags(raw));
+  placeTile(column, row, raw);
+}
+
+void TMXLayer::removeTileAt(Point tileCoord) { setTileGID(0, tileCoord); }
+
+Point TMXLayer::positionAt(Point tileCoord) const {
+  const Size tile = getMapTileSize();
+  return {tileCoord.x * tile.width, (static_cast<float>(layer_->getHeight()) - 1 - tileCoord.y) * tile.height};
+}
+
+bool TMXLayer::cellAt(Point tileCoord, int& column, int& row) const {
+  const double x = std::floor(static_cast<double>(tileCoord.x));
+  const double y = std::floor(static_cast<double>(tileCoord.y));
+  // Written so that NaN fails too.
+  if (!(x >= 0 && y >= 0 && x < layer_->getWidth() && y < layer_->getHeight())) return false;
+  column = static_cast<int>(x);
+  row = static_cast<int>(y);
+  return true;
+}
+
+std::size_t TMXLayer::indexOf(int column, int row) const {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(layer_->getWidth()) + static_cast<std::size_t>(column);
+}
+
+Mesh::Quad TMXLayer::quadFor(int column, int row, std::uint32_t raw, const TMXTileAtlas::TileImage& image) const {
+  const bool diagonal = (raw & kTMXTileDiagonalFlag) != 0;
+  const bool horizontal = (raw & kTMXTileHorizontalFlag) != 0;
+  const bool vertical = (raw & kTMXTileVerticalFlag) != 0;
+
+  // A diagonal flip turns the image on its side; Tiled stands such a tile on the same bottom-left
+  // corner as the upright image.
+  const Point cell = positionAt({static_cast<float>(column), static_cast<float>(row)});
+  const float width = diagonal ? image.size.height : image.size.width;
+  const float height = diagonal ? image.size.width : image.size.height;
+  const float left = cell.x + image.offset.x;
+  const float bottom = cell.y - image.offset.y;
+
+  // Corners in the order of Mesh::Quad, as (across, down) fractions of the tile on screen. Tiled
+  // swaps the axes first and mirrors after, so each corner undoes the mirrors first to find its texel.
+  constexpr float kCorners[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+  Mesh::Quad quad;
+  for (std::size_t i = 0; i < quad.size(); ++i) {
+    float across = kCorners[i][0];
+    float down = kCorners[i][1];
+    DrawVertex& vertex = quad[i];
+    vertex.x = left + across * width;
+    vertex.y = bottom + (1 - down) * height;
+    if (vertical) down = 1 - down;
+    if (horizontal) across = 1 - across;
+    if (diagonal) std::swap(across, down);
+    vertex.u = image.left + across * (image.right - image.left);
+    vertex.v = image.top + down * (image.bottom - image.top);
+    vertex.r = vertex.g = vertex.b = vertex.a = vertexOpacity_;
+  }
+  return quad;
+}
+
+std::uint32_t TMXLayer::meshFor(Texture2D* texture) {
+  auto [found, inserted] = meshIndex_.try_emplace(texture, static_cast<std::uint32_t>(meshes_.size()));
+  if (inserted) {
+    meshes_.push_back(makeRef<Mesh>(texture));
+    freeQuads_.emplace_back();
+  }
+  return found->second;
+}
+
+void TMXLayer::placeTile(int column, int row, std::uint32_t raw) {
+  Slot& slot = slots_[indexOf(column, row)];
+  std::optional<TMXTileAtlas::TileImage> image = tmxGID(raw) == 0 ? std::nullopt : atlas_->imageForGID(raw);
+  const std::uint32_t mesh = image ? meshFor(image->texture) : Slot::kNone;
+  if (slot.mesh != Slot::kNone && slot.mesh != mesh) {
+    meshes_[slot.mesh]->setQuad(slot.quad, kNoQuad);
+    freeQuads_[slot.mesh].push_back(slot.quad);
+    slot = Slot();
+  }
+  if (!image) return;
+
+  const Mesh::Quad quad = quadFor(column, row, raw, *image);
+  if (slot.mesh == Slot::kNone) {
+    std::vector<std::uint32_t>& free = freeQuads_[mesh];
+    if (free.empty()) {
+      slot = {mesh, static_cast<std::uint32_t>(meshes_[mesh]->addQuad(quad))};
+      return;
+    }
+    slot = {mesh, free.back()};
+    free.pop_back();
+  }
+  meshes_[mesh]->setQuad(slot.quad, quad);
+}
+
+void TMXLayer::recolor(std::uint8_t opacity) {
+  vertexOpacity_ = opacity;
+  for (std::size_t index = 0; index < meshes_.size(); ++index) {
+    std::vector<DrawVertex>& vertices = meshes_[index]->vertices();
+    // Quads of removed tiles stay transparent as well as empty.
+    std::vector<bool> unused(meshes_[index]->getQuadCount());
+    for (std::uint32_t quad : freeQuads_[index]) unused[quad] = true;
+    for (std::size_t vertex = 0; vertex < vertices.size(); ++vertex) {
+      if (unused[vertex / Mesh::kVerticesPerQuad]) continue;
+      vertices[vertex].r = vertices[vertex].g = vertices[vertex].b = vertices[vertex].a = opacity;
+    }
+    meshes_[index]->markAllDirty();
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,56 @@
+#include "MapRendering.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "render/GLHelpers.h"
+#include "support/TestSupport.h"
+
+namespace rptest::maps {
+
+std::vector<std::uint8_t> drawMap(rp::Renderer& renderer, rp::TMXTiledMap& map, const rp::RenderTarget& target) {
+  const auto width = static_cast<float>(target.size().width);
+  const auto height = static_cast<float>(target.size().height);
+  target.bind();
+  renderer.buildDrawList(&map);
+  renderer.submitDrawList(target.size(), rp::Rect(0, 0, width, height),
+                          rp::orthographicMatrix(0, width, 0, height, -1, 1));
+  return target.readPixels();
+}
+
+Agreement compareOverBlack(const rp::Image& ours, const rp::Image& reference, int left, int top, int tolerance) {
+  Agreement result;
+  for (int y = 0; y < ours.getHeight(); ++y) {
+    for (int x = 0; x < ours.getWidth(); ++x) {
+      ++result.pixels;
+      if (x + left >= reference.getWidth() || y + top >= reference.getHeight()) continue;
+      const std::uint8_t* mine = ours.pixelAt(x, y);
+      const std::uint8_t* theirs = reference.pixelAt(x + left, y + top);
+      bool agrees = true;
+      bool black = true;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int composited = (theirs[channel] * theirs[3] + 127) / 255;
+        black = black && composited == 0;
+        agrees = agrees && std::abs(composited - mine[channel]) <= tolerance;
+      }
+      if (!black) ++result.drawn;
+      if (agrees) ++result.agreeing;
+    }
+  }
+  return result;
+}
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+Run runCommand(const std::string& command) {
+  rptest::TempDir dir;
+  const std::string err = dir.file("err").string();
+  const int raw = std::system((command + " >/dev/null 2>" + shellQuoted(err)).c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, rptest::readText(err)};
+}
+
+}  // namespace rptest::maps
