@@ -1,0 +1,290 @@
+#include "Game/LevelLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <mutex>
+
+#include "Game/GameEngine.h"
+#include "engine/base/Value.h"
+#include "engine/io/SettingsStore.h"
+#include "kit/KITProfile.h"
+#include "kit/KITSupport.h"
+
+namespace {
+
+constexpr const char* kNormalFont = "fonts/Haet48.fnt";
+constexpr const char* kDoubleSizeFont = "fonts/Haet96.fnt";
+constexpr int kMessageCount = 8;
+constexpr const char* kBuiltInMessages[kMessageCount] = {
+    "Made it!", "Good job!", "Excellent!", "Bummer!", "Tap anywhere to continue", "Tap anywhere to try again",
+    kNormalFont, kDoubleSizeFont};
+constexpr int kDefaultLastLevel = 18;
+constexpr float kDefaultZoom = 0.7f;
+constexpr int kSuccessMessageSlots = 3;
+constexpr int kFailMessage = 3;
+constexpr int kWinInstruction = 4;
+constexpr int kLoseInstruction = 5;
+constexpr const char* kAssetDirs[] = {"levels", "backgrounds", "terrain"};
+constexpr int kAssetKinds = 3;
+constexpr int kLastResultIndex = 3;
+constexpr const char* kCurrentLevelKey = "currentLevel";
+constexpr const char* kMaxLevelKey = "maxLevel";
+constexpr const char* kCompleteValue = "complete";
+
+int kLastLevel = kDefaultLastLevel;
+float kZoom = kDefaultZoom;
+int kSuccessMessageCount = kSuccessMessageSlots;
+// Replacements point into the app profile's strings, which the layer keeps alive.
+const char* kMessages[kMessageCount] = {kBuiltInMessages[0], kBuiltInMessages[1], kBuiltInMessages[2],
+                                        kBuiltInMessages[3], kBuiltInMessages[4], kBuiltInMessages[5],
+                                        kBuiltInMessages[6], kBuiltInMessages[7]};
+
+// Held while the singleton is made, so that the menu thread and the renderer thread cannot both
+// create it.
+std::mutex sInstanceMutex;
+
+rp::Ref* appAttribute(const LevelLayer* layer, const char* key) {
+  if (!layer->appProfile || !key) return nullptr;
+  return layer->appProfile->defaultAttributeForKey(key);
+}
+
+// intValue's reading without its float result, whose conversion back to int is undefined for the
+// saturated INT_MAX.
+int integerOf(rp::Ref* object) {
+  const rp::String* text = rp::as<rp::String>(object);
+  return text ? text->intValue() : 0;
+}
+
+// Boolean keys count only when they are text and say true; flags never go back to false.
+void raiseFlag(rp::Ref* object, bool& flag) {
+  if (const rp::String* text = rp::as<rp::String>(object); text && text->boolValue()) flag = true;
+}
+
+rp::Ref* entryAt(const rp::Array* array, int index) {
+  return index < 0 ? nullptr : array->objectAtIndex(static_cast<std::size_t>(index));
+}
+
+}  // namespace
+
+bool LevelLayer::kIsGod = false;
+bool LevelLayer::kIsDoubleSize = false;
+bool LevelLayer::kDoUpsize = false;
+bool LevelLayer::kDoJoystick = false;
+const char* LevelLayer::kDefaultFont = kNormalFont;
+std::atomic<int> LevelLayer::kPlayerSelected{-1};
+const char* const LevelLayer::kInfoKeyNames[4] = {"maxScore", "lastScore", "treeCount", "lastResult"};
+std::atomic<LevelLayer*> LevelLayer::instance{nullptr};
+
+LevelLayer* LevelLayer::Instance() {
+  if (LevelLayer* layer = instance.load(std::memory_order_acquire)) return layer;
+  std::lock_guard<std::mutex> lock(sInstanceMutex);
+  if (LevelLayer* layer = instance.load(std::memory_order_relaxed)) return layer;
+  auto* layer = new LevelLayer();
+  layer->retain();
+  instance.store(layer, std::memory_order_release);
+  return layer;
+}
+
+LevelLayer::LevelLayer() {
+  GameEngine::setResourceDir();
+  loadProfile();
+}
+
+LevelLayer::~LevelLayer() {
+  if (appProfile) appProfile->release();
+}
+
+void LevelLayer::loadProfile() {
+  KITProfile* profile = KITProfile::profileWithName("App");
+  contentAssert(profile != nullptr, "App profile is null!");
+  profile->retain();
+  appProfile = profile;
+
+  appVersion = integerOf(appAttribute(this, "version"));
+  if (const auto* levels = rp::as<rp::Array>(appAttribute(this, "levels"))) {
+    kLastLevel = static_cast<int>(levels->count()) - 1;
+  }
+  useHud = appAttribute(this, "hud") != nullptr;
+  // A scale that is no number would make the whole game vanish, so only a finite zoom replaces it.
+  if (float zoom = floatValue(appAttribute(this, "zoom")); zoom != 0 && std::isfinite(zoom)) kZoom = zoom;
+  if (int count = integerOf(appAttribute(this, "exitOnFailCount")); count != 0) exitOnFailCount = count;
+  raiseFlag(appAttribute(this, "god"), kIsGod);
+  raiseFlag(appAttribute(this, "joystickControl"), kDoJoystick);
+  if (const auto* players = rp::as<rp::Array>(appAttribute(this, "player"));
+      players && rp::is<rp::String>(players->objectAtIndex(0))) {
+    // A choice the menu made meanwhile wins over the default.
+    int unchosen = kPlayerSelected.load();
+    if (unchosen < 0) kPlayerSelected.compare_exchange_strong(unchosen, 0);
+  }
+  raiseFlag(appAttribute(this, "upsize"), kDoUpsize);
+  raiseFlag(appAttribute(this, "doubleSize"), kIsDoubleSize);
+  if (kIsDoubleSize) kDefaultFont = kDoubleSizeFont;
+  loadLocalization();
+}
+
+void LevelLayer::loadLocalization() {
+  kSuccessMessageCount = 0;
+  for (int i = 0; i < kSuccessMessageSlots; ++i) {
+    const char* message = getAttribute("successMessage", i);
+    // An index past the end of the array gives its last entry again: the very same text object
+    // means the list is exhausted, while equal text in another entry is a message of its own.
+    if (i > 0 && kSuccessMessageCount > 0 && message == kMessages[kSuccessMessageCount - 1]) break;
+    if (message) kMessages[kSuccessMessageCount++] = message;
+  }
+  if (kSuccessMessageCount == 0) kSuccessMessageCount = kSuccessMessageSlots;
+  if (const char* message = getAttribute("failMessage", -1)) kMessages[kFailMessage] = message;
+  if (const char* message = getAttribute("winInstruction", -1)) kMessages[kWinInstruction] = message;
+  if (const char* message = getAttribute("loseInstruction", -1)) kMessages[kLoseInstruction] = message;
+}
+
+rp::String* LevelLayer::getAttributeString(const char* key, int index) {
+  rp::Ref* value = appAttribute(this, key);
+  if (const auto* array = rp::as<rp::Array>(value); array && index >= 0) {
+    value = array->empty() ? nullptr : entryAt(array, std::min(index, static_cast<int>(array->count()) - 1));
+  }
+  if (rp::is<rp::Array>(value)) value = randomObject(value);
+  return rp::as<rp::String>(value);
+}
+
+const char* LevelLayer::getAttribute(const char* key, int index) {
+  const rp::String* text = getAttributeString(key, index);
+  return text ? text->getCString() : nullptr;
+}
+
+rp::String* LevelLayer::getDictionaryAttribute(const char* key, const char* subKey) {
+  const auto* dictionary = rp::as<rp::Dictionary>(appAttribute(this, key));
+  if (!dictionary || !subKey) return nullptr;
+  return dictionary->objectForKeyAs<rp::String>(subKey);
+}
+
+int LevelLayer::getDictionaryAttributeInt(const char* key, const char* subKey) {
+  const auto* dictionary = rp::as<rp::Dictionary>(appAttribute(this, key));
+  rp::Ref* value = dictionary && subKey ? dictionary->objectForKey(subKey) : nullptr;
+  return value ? integerOf(value) : -1;
+}
+
+const char* LevelLayer::getDefaultFont() { return kIsDoubleSize ? kDoubleSizeFont : kNormalFont; }
+
+float LevelLayer::getZoom() { return kZoom; }
+
+int LevelLayer::getLastLevel() { return kLastLevel; }
+
+int LevelLayer::getSuccessMessageCount() { return kSuccessMessageCount; }
+
+const char* LevelLayer::getMessage(int index) {
+  return index >= 0 && index < kMessageCount ? kMessages[index] : nullptr;
+}
+
+rp::String* LevelLayer::getLevelInfo(int& level, int kind, int index) {
+  if (level < 1) level = 1;
+  if (level > kLastLevel) level = kLastLevel;
+  const auto* levels = rp::as<rp::Array>(appAttribute(this, "levels"));
+  // Entry 0 is no level; a catalogue without levels clamps every number to 0.
+  if (!levels || level < 1) return nullptr;
+  rp::Ref* entry = levels->objectAtIndex(static_cast<std::size_t>(level));
+  if (auto* name = rp::as<rp::String>(entry)) return name;
+  const auto* parts = rp::as<rp::Array>(entry);
+  if (!parts) return nullptr;
+  rp::Ref* part = entryAt(parts, kind);
+  if (auto* single = rp::as<rp::String>(part)) return index == 0 ? single : nullptr;
+  if (const auto* several = rp::as<rp::Array>(part)) return rp::as<rp::String>(entryAt(several, index));
+  return nullptr;
+}
+
+int LevelLayer::getLevelNumber(const char* name) {
+  const std::string wanted = name ? std::string(name) : getCurrentLevel();
+  for (int n = 1; n <= kLastLevel; ++n) {
+    if (getLevelNameString(n) == wanted) return n;
+  }
+  return 0;
+}
+
+const char* LevelLayer::getLevelName(int level) { return rp::String::create(getLevelNameString(level))->getCString(); }
+
+const char* LevelLayer::getLevelPath(int level) { return rp::String::create(getLevelPathString(level))->getCString(); }
+
+std::string LevelLayer::getLevelNameString(int level) {
+  if (const rp::String* info = getLevelInfo(level, 0, 0)) return GameEngine::filenameFromPath(info->getText());
+  // The name its map path has, so that progress of such a level is still kept under a key of its own.
+  return stringWithFormat("level%02d", level);
+}
+
+std::string LevelLayer::getLevelPathString(int level) {
+  const char* dir = kAssetDirs[0];
+  if (const rp::String* info = getLevelInfo(level, 0, 0)) return stringWithFormat("%s/%s.tmx", dir, info->getCString());
+  return stringWithFormat("%s/level%02d.tmx", dir, level);
+}
+
+rp::String* LevelLayer::getAssetName(const char* mapPath, int kind, int index) {
+  if (kind < 0 || kind >= kAssetKinds) return nullptr;
+  const std::string name = GameEngine::filenameFromPath(mapPath ? mapPath : "");
+  int level = getLevelNumber(name.c_str());
+  const rp::String* info = getLevelInfo(level, kind, index);
+  return info ? rp::String::create(stringWithFormat("%s/%s.jpg", kAssetDirs[kind], info->getCString())) : nullptr;
+}
+
+std::string LevelLayer::getCurrentLevel() {
+  std::string stored = rp::SettingsStore::shared().getStringForKey(kCurrentLevelKey, "");
+  return stored.empty() ? getLevelNameString(0) : stored;
+}
+
+void LevelLayer::setCurrentLevel(int level) {
+  LevelLayer* layer = Instance();
+  rp::SettingsStore& store = rp::SettingsStore::shared();
+  store.setStringForKey(kCurrentLevelKey, layer->getLevelNameString(level));
+  store.flush();
+}
+
+int LevelLayer::getMaxLevel() {
+  LevelLayer* layer = Instance();
+  rp::SettingsStore& store = rp::SettingsStore::shared();
+  std::string old = store.getStringForKey(kMaxLevelKey, "");
+  if (!old.empty()) {
+    store.setStringForKey(kMaxLevelKey, "");
+    // The older format named the levels "levelNN"; those maps are the cycling levels "cycleNN" now.
+    if (old.starts_with("level")) old.replace(0, 5, "cycle");
+    const int reached = layer->getLevelNumber(old.c_str());
+    for (int i = 1; i <= reached; ++i) store.setStringForKey(layer->getLevelNameString(i), kCompleteValue);
+    store.flush();
+    return reached;
+  }
+  int i = 1;
+  while (i <= kLastLevel && !store.getStringForKey(layer->getLevelNameString(i), "").empty()) ++i;
+  return i - 1;
+}
+
+int LevelLayer::getUserInfoInt(int index) {
+  // The host passes any index it likes; only the named keys are read.
+  if (index < 0 || index >= static_cast<int>(std::size(kInfoKeyNames))) return -1;
+  return rp::SettingsStore::shared().getIntegerForKey(kInfoKeyNames[index], -1);
+}
+
+std::string LevelLayer::getUserInfoString(int index) {
+  if (index != kLastResultIndex) return "unknown";
+  std::string result = rp::SettingsStore::shared().getStringForKey(kInfoKeyNames[kLastResultIndex], "");
+  return result.empty() ? "cancel" : result;
+}
+
+void LevelLayer::setPlayerSelected(int player) { kPlayerSelected.store(player); }
+
+void LevelLayer::resetForTesting() {
+  std::lock_guard<std::mutex> lock(sInstanceMutex);
+  // The tables point into the app profile, so they go back first.
+  kIsGod = false;
+  kIsDoubleSize = false;
+  kDoUpsize = false;
+  kDoJoystick = false;
+  kDefaultFont = kNormalFont;
+  kPlayerSelected.store(-1);
+  kLastLevel = kDefaultLastLevel;
+  kZoom = kDefaultZoom;
+  kSuccessMessageCount = kSuccessMessageSlots;
+  std::copy(std::begin(kBuiltInMessages), std::end(kBuiltInMessages), std::begin(kMessages));
+  LevelLayer* layer = instance.exchange(nullptr);
+  if (!layer) return;
+  KITProfile::removeProfile(layer->appProfile);
+  layer->release();
+  layer->release();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+class KITProfile;
+class Level;
+
+namespace rp {
+class Action;
+class String;
+}  // namespace rp
+
+// The one game layer of the process. It holds the app settings of the "App" profile, turns level
+// numbers into names, map paths and asset names through the profile's "levels" catalogue, and keeps
+// the player's progress in the settings store for the host's menu.
+//
+// Threads: the game uses the layer on the renderer thread. The host's menu thread reaches it only
+// through the statics getMaxLevel, setCurrentLevel, getUserInfoInt, getUserInfoString and
+// setPlayerSelected. Those create the singleton under a lock when it does not exist yet (the host's
+// menu normally runs before the game screen starts the renderer), and otherwise only read the app
+// profile, which nothing changes once it is loaded, without retaining, releasing or autoreleasing
+// any of its objects; the settings store takes its own lock. The operations that return an
+// autoreleased object or a C text held by one (getLevelName, getLevelPath, getAssetName,
+// getAttribute...) are for the renderer thread, whose frame drains the pool.
+class LevelLayer : public rp::Layer {
+ public:
+  // App flags, set while the app profile is read; they only ever change from false to true.
+  static bool kIsGod;
+  static bool kIsDoubleSize;
+  static bool kDoUpsize;
+  static bool kDoJoystick;
+  static const char* kDefaultFont;
+  // The player chosen in the host's menu, -1 for none. The menu thread writes it at any time.
+  static std::atomic<int> kPlayerSelected;
+  // Radius in points of the touch joystick.
+  static constexpr int kTouchRadius = 32;
+  // Settings-store keys of getUserInfoInt and getUserInfoString, by index.
+  static const char* const kInfoKeyNames[4];
+
+  // Null until the first Instance().
+  static std::atomic<LevelLayer*> instance;
+
+  // The singleton, created on the first call (which loads the app profile) and retained once. When
+  // creation fails with a content error nothing is kept, so a later call tries again.
+  static LevelLayer* Instance();
+  LevelLayer();
+  ~LevelLayer() override;
+
+  // App settings.
+  // Reads the app profile into the fields and the process-wide settings; a missing or empty "App"
+  // profile stops with the content assertion.
+  void loadProfile();
+  // The result texts: up to three success messages, the failure message and the two instructions.
+  void loadLocalization();
+  // The app attribute `key` as a string: an array gives its entry `index` (clamped to the last one)
+  // or, for index -1, a random entry; a nested array at that entry gives a random entry of it. Null
+  // for anything that is not a string in the end.
+  rp::String* getAttributeString(const char* key, int index);
+  const char* getAttribute(const char* key, int index);
+  // The string under `subKey` of the dictionary attribute `key`, or null.
+  rp::String* getDictionaryAttribute(const char* key, const char* subKey);
+  // -1 without that dictionary or entry; an entry that is not a string reads as 0.
+  int getDictionaryAttributeInt(const char* key, const char* subKey);
+  static const char* getDefaultFont();
+  // The game layer's scale.
+  static float getZoom();
+  // The highest level number of the catalogue.
+  static int getLastLevel();
+  // How many of the first messages are success messages.
+  static int getSuccessMessageCount();
+  // Result texts and fonts: 0-2 success messages, 3 failure, 4 win and 5 lose instructions, 6 and 7
+  // the normal and the double-size font; null outside 0-7.
+  static const char* getMessage(int index);
+
+  // Level catalogue. Levels are numbered from 1; a number outside the catalogue is clamped into it.
+  // Entry `level` of the catalogue for the asset `kind` (0 map, 1 background, 2 terrain) and `index`;
+  // writes the clamped number back to `level`.
+  rp::String* getLevelInfo(int& level, int kind, int index);
+  // The number of the level named `name` (null: the current level); 0 when none has that name.
+  int getLevelNumber(const char* name);
+  // The level's name, the last path component of its map without extension; "level%02d" for a level
+  // without a usable entry, matching its map path. Valid until the end of the current frame.
+  const char* getLevelName(int level);
+  // "levels/<map>.tmx", or "levels/level%02d.tmx" without an entry. Valid until the end of the frame.
+  const char* getLevelPath(int level);
+  // The same texts as owned strings, safe on any thread.
+  std::string getLevelNameString(int level);
+  std::string getLevelPathString(int level);
+  // "<dir>/<name>.jpg" of the asset `kind` and `index` of the level whose map is `mapPath` (level 1's
+  // for a map outside the catalogue), autoreleased; null when the catalogue names no such asset.
+  rp::String* getAssetName(const char* mapPath, int kind, int index);
+
+  // Saved progress.
+  // The stored "currentLevel", or level 1's name when none is stored.
+  std::string getCurrentLevel();
+  static void setCurrentLevel(int level);
+  // The last level of the unbroken run of completed levels from level 1; migrates the older saved
+  // "maxLevel" form on the way.
+  static int getMaxLevel();
+  // The stored int under kInfoKeyNames[index], -1 when none is stored or the index names no key.
+  static int getUserInfoInt(int index);
+  // Index 3: the stored "lastResult", "cancel" when it is empty; "unknown" for every other index.
+  static std::string getUserInfoString(int index);
+  static void setPlayerSelected(int player);
+
+  // Tests only: back to the state before the first Instance(). The layer is released with both
+  // references Instance() took (so it must not have been handed to a scene), the "App" profile
+  // leaves the profile registry so that the next Instance() reads its file again, and every app
+  // flag and table returns to its start value.
+  static void resetForTesting();
+
+  Level* level = nullptr;
+  KITProfile* appProfile = nullptr;
+  int appVersion = 0;
+  int exitOnFailCount = -1;
+  int completeCount = 0;
+  bool isExit = false;
+  bool useHud = false;
+  rp::Action* fadeAction = nullptr;
+  int joystickTouchId = -1;
+  rp::Point joystickStart;
+  rp::Point joystickPosition;
+};
