@@ -269,6 +269,7 @@ TEST(SpriteFrameFromAnimation, GivesThePictureOfAFrameOrNull) {
   EXPECT_EQ(spriteFrameFromAnimation(animation.get(), 3), nullptr) << "past the end";
   EXPECT_EQ(spriteFrameFromAnimation(animation.get(), -1), nullptr);
   EXPECT_EQ(spriteFrameFromAnimation(nullptr, 0), nullptr);
+  rp::AutoreleasePool::shared().drain();
 }
 
 TEST(SpriteFrameFromAnimation, StopsOnAnAnimationWithoutAFrameList) {
