@@ -54,16 +54,16 @@ std::optional<std::string> KITFormatFrameName(const std::string& format, const c
       }
     }
     if (at == format.size()) return fail("the conversion '" + format.substr(start) + "' is cut off at the end");
-    const std::string spec = format.substr(start, at - start + 1);
+    const std::string conversionText = format.substr(start, at - start + 1);
     const char type = format[at];
     if (type != 'd' && type != 'i' && type != 's') {
-      return fail("'" + spec + "' is not a frame-name conversion (only %d, %i, %s and %%)");
+      return fail("'" + conversionText + "' is not a frame-name conversion (only %d, %i, %s and %%)");
     }
     const bool text = type == 's';
-    if (!directionLeft && !numberLeft) return fail("'" + spec + "' has no value left to convert");
-    if (text && !directionLeft) return fail("'" + spec + "' where the frame number is expected");
-    if (!text && directionLeft) return fail("'" + spec + "' where the direction is expected");
-    if (text && conversion.zeroPad) return fail("the flag '0' on the string conversion '" + spec + "'");
+    if (!directionLeft && !numberLeft) return fail("'" + conversionText + "' has no value left to convert");
+    if (text && !directionLeft) return fail("'" + conversionText + "' where the frame number is expected");
+    if (!text && directionLeft) return fail("'" + conversionText + "' where the direction is expected");
+    if (text && conversion.zeroPad) return fail("the flag '0' on the string conversion '" + conversionText + "'");
     if (text) {
       directionLeft = false;
       name += padded(direction, conversion, false);
