@@ -5,10 +5,16 @@
 #include <cstddef>
 #include <iterator>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 #include "Game/GameEngine.h"
+#include "Game/Level.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "kit/KITProfile.h"
 #include "kit/KITSupport.h"
 
@@ -32,6 +38,9 @@ constexpr int kLastResultIndex = 3;
 constexpr const char* kCurrentLevelKey = "currentLevel";
 constexpr const char* kMaxLevelKey = "maxLevel";
 constexpr const char* kCompleteValue = "complete";
+constexpr const char* kLastResultKey = "lastResult";
+constexpr const char* kDefaultMusic = "daytime.mp3";
+constexpr float kBaseMusicVolume = 0.1f;
 
 int kLastLevel = kDefaultLastLevel;
 float kZoom = kDefaultZoom;
@@ -40,6 +49,10 @@ int kSuccessMessageCount = kSuccessMessageSlots;
 const char* kMessages[kMessageCount] = {kBuiltInMessages[0], kBuiltInMessages[1], kBuiltInMessages[2],
                                         kBuiltInMessages[3], kBuiltInMessages[4], kBuiltInMessages[5],
                                         kBuiltInMessages[6], kBuiltInMessages[7]};
+
+// Whether a scene took over the creation reference of the singleton, which Instance() otherwise
+// keeps besides its own.
+bool sCreationReferenceGiven = false;
 
 // Held while the singleton is made, so that the menu thread and the renderer thread cannot both
 // create it.
@@ -93,7 +106,107 @@ LevelLayer::LevelLayer() {
 }
 
 LevelLayer::~LevelLayer() {
+  enableCallbacks(false);
+  if (level) level->release();
   if (appProfile) appProfile->release();
+}
+
+void LevelLayer::keyBackClicked() {
+  exit();
+  rp::Director::shared()->end();
+}
+
+rp::Scene* LevelLayer::scene() {
+  rp::Scene* scene = rp::Scene::create();
+  LevelLayer* layer = Instance();
+  scene->addChild(layer);
+  // Only the first scene takes the creation reference; a later one must not drop the singleton's.
+  if (!sCreationReferenceGiven) {
+    sCreationReferenceGiven = true;
+    layer->release();
+  }
+  layer->setKeypadEnabled(true);
+  return scene;
+}
+
+void LevelLayer::enterLevel() {
+  if (LevelLayer* layer = instance.load()) layer->enter();
+}
+
+void LevelLayer::enter() {
+  if (level) return;
+  loadLevel("");
+  rp::Director::shared()->resume();
+  rp::AudioBackend& audio = rp::AudioEngine::shared();
+  audio.resumeBackgroundMusic();
+  // Whatever sound the new level starts on entry is decoded silently, then stopped.
+  const float effectsVolume = audio.getEffectsVolume();
+  audio.setEffectsVolume(0);
+  std::this_thread::yield();
+  audio.stopAllEffects();
+  audio.setEffectsVolume(effectsVolume);
+}
+
+void LevelLayer::exit() {
+  unloadLevel();
+  rp::Director::shared()->pause();
+  rp::AudioBackend& audio = rp::AudioEngine::shared();
+  audio.stopAllEffects();
+  audio.pauseBackgroundMusic();
+}
+
+void LevelLayer::loadLevel(const char* name) {
+  unloadLevel();
+  isExit = false;
+  joystickTouchId = -1;
+  const std::string wanted = name && *name ? std::string(name) : getCurrentLevel();
+  const int number = getLevelNumber(wanted.c_str());
+  const std::string path = getLevelPathString(number);
+  level = new Level(path.c_str());
+  addChild(level);
+  setZoom(kZoom);
+  enableCallbacks(true);
+
+  const char* music = getAttribute("music", -1);
+  float volume = kBaseMusicVolume;
+  if (const rp::String* factor = getAttributeString("musicVolume", -1)) volume *= factor->floatValue();
+  rp::AudioBackend& audio = rp::AudioEngine::shared();
+  audio.setBackgroundMusicVolume(volume);
+  audio.playBackgroundMusic(music ? music : kDefaultMusic, true);
+
+  rp::SettingsStore& store = rp::SettingsStore::shared();
+  store.setStringForKey(kLastResultKey, "");
+  store.flush();
+}
+
+void LevelLayer::unloadLevel() {
+  enableCallbacks(false);
+  if (!level) return;
+  removeChild(level, true);
+  level->release();
+  level = nullptr;
+  KITProfile::purge();
+}
+
+void LevelLayer::enableCallbacks(bool on) {
+  setTouchEnabled(on);
+  setKeypadEnabled(on);
+  setAccelerometerEnabled(on && level && level->getSport() == kSportShoot);
+}
+
+void LevelLayer::setZoom(float zoom) {
+  setScale(zoom);
+  const rp::Size window = rp::Director::shared()->getWinSize();
+  const rp::Point centre(window.width * 0.5f, window.height * 0.5f);
+  setPosition(centre.x - centre.x * getScale(), centre.y - centre.y * getScale());
+  if (level) level->onLayerScale();
+}
+
+bool LevelLayer::isLevelComplete() const { return level && level->getIsComplete(); }
+
+bool LevelLayer::isCurrentLevelExit() {
+  const LevelLayer* layer = instance.load();
+  return layer && layer->isExit;
 }
 
 void LevelLayer::loadProfile() {
@@ -283,8 +396,9 @@ void LevelLayer::resetForTesting() {
   kSuccessMessageCount = kSuccessMessageSlots;
   std::copy(std::begin(kBuiltInMessages), std::end(kBuiltInMessages), std::begin(kMessages));
   LevelLayer* layer = instance.exchange(nullptr);
+  const bool creationReferenceGiven = std::exchange(sCreationReferenceGiven, false);
   if (!layer) return;
   KITProfile::removeProfile(layer->appProfile);
-  layer->release();
+  if (!creationReferenceGiven) layer->release();
   layer->release();
 }

@@ -11,6 +11,7 @@ class Level;
 
 namespace rp {
 class Action;
+class Scene;
 class String;
 }  // namespace rp
 
@@ -49,6 +50,28 @@ class LevelLayer : public rp::Layer {
   static LevelLayer* Instance();
   LevelLayer();
   ~LevelLayer() override;
+
+  void keyBackClicked() override;
+
+  // Game layer and level loading.
+  // The game scene, autoreleased: the game layer, which receives the back key.
+  static rp::Scene* scene();
+  // enter() on the singleton, when there is one.
+  static void enterLevel();
+  // Loads and starts the current level unless a level is loaded.
+  void enter();
+  // Leaves the level: unloaded, the director paused, the sounds stopped and the music paused.
+  void exit();
+  // Replaces the level by the level named `name` (empty: the current level; a name outside the
+  // catalogue: level 1), zooms, switches the callbacks on and starts the app's music.
+  void loadLevel(const char* name);
+  void unloadLevel();
+  // Touches and the back key follow `on`; tilt only steers a loaded shooting level.
+  void enableCallbacks(bool on);
+  // Scales the layer about the window's centre.
+  void setZoom(float zoom);
+  bool isLevelComplete() const;
+  static bool isCurrentLevelExit();
 
   // App settings.
   // Reads the app profile into the fields and the process-wide settings; a missing or empty "App"
@@ -107,8 +130,9 @@ class LevelLayer : public rp::Layer {
   static std::string getUserInfoString(int index);
   static void setPlayerSelected(int player);
 
-  // Tests only: back to the state before the first Instance(). The layer is released with both
-  // references Instance() took (so it must not have been handed to a scene), the "App" profile
+  // Tests only: back to the state before the first Instance(). The layer is released with the
+  // references Instance() took that no scene took over (so a scene holding it must be gone), the
+  // "App" profile
   // leaves the profile registry so that the next Instance() reads its file again, and every app
   // flag and table returns to its start value.
   static void resetForTesting();

@@ -68,7 +68,14 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   directory->needs(every);
   app.add_option("--summary", options.summary, "JSON summary written at the end of a headless run")->needs(headless);
   app.add_flag("--show-fps", options.showFps, "show the frame rate (window mode)")->excludes(headless);
-  app.add_flag("--demo", options.demo, "play a demo scene built in code instead of the test pattern");
+  CLI::Option* demo = app.add_flag("--demo", options.demo, "play a demo scene built in code instead of the game");
+  CLI::Option* pattern =
+      app.add_flag("--test-pattern", options.testPattern, "show a test pattern of the input instead of the game");
+  pattern->excludes(demo);
+  app.add_option("--level", options.level, "start the game at this level (1 is the first)")
+      ->check(CLI::PositiveNumber)
+      ->excludes(demo)
+      ->excludes(pattern);
   app.add_option("--root", options.root, "directory holding art/ (default: found above the program)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", options.dataDir,

@@ -26,8 +26,12 @@ struct HostOptions {
   std::string summary;
   // Window mode: the frame rate, for now in the window title.
   bool showFps = false;
-  // Plays the demo scene built in code (DemoScene) instead of the test pattern.
+  // Plays the demo scene built in code (DemoScene) instead of the game.
   bool demo = false;
+  // Shows the test pattern (TestPatternApp) instead of the game.
+  bool testPattern = false;
+  // The level the game starts with, stored as the current level before launch; 0 keeps the stored one.
+  int level = 0;
   // The directory holding art/.
   std::string root;
   // Where the settings store lives.

@@ -4,15 +4,43 @@
 #include <memory>
 #include <optional>
 
+#include "Game/LevelLayer.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "host/DemoScene.h"
+#include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
 #include "host/HostCommandLine.h"
 #include "host/SceneHostApp.h"
 #include "host/TestPatternApp.h"
 #include "host/WindowHost.h"
+#include "kit/KITApp.h"
+
+namespace {
+
+std::unique_ptr<rp::HostApp> makeApp(const rp::HostOptions& options) {
+  if (options.testPattern) return std::make_unique<rp::TestPatternApp>();
+  if (options.demo) {
+    rp::Director* director = rp::Director::shared();
+    director->setDesignResolutionSize(rp::DemoScene::kDesignSize.width, rp::DemoScene::kDesignSize.height,
+                                      rp::ResolutionPolicy::kShowAll);
+    director->runWithScene(rp::DemoScene::create());
+    return std::make_unique<rp::SceneHostApp>();
+  }
+  if (options.level > 0) LevelLayer::setCurrentLevel(options.level);
+  return std::make_unique<rp::GameHostApp>();
+}
+
+// The game's application object ends the audio and purges the profiles on its way out; the reset
+// director drains what the last frame left in the autorelease pool.
+void shutDown() {
+  rp::Director::shared()->reset();
+  delete KITApp::sharedApp();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   rp::HostCommandLine commandLine;
@@ -21,27 +49,18 @@ int main(int argc, char** argv) {
 
   try {
     rp::FileUtils::shared().setRootDirectory(options->root);
-    rp::Director* director = rp::Director::shared();
-    if (options->demo) {
-      director->setDesignResolutionSize(rp::DemoScene::kDesignSize.width, rp::DemoScene::kDesignSize.height,
-                                        rp::ResolutionPolicy::kShowAll);
-      director->runWithScene(rp::DemoScene::create());
-    }
-    std::unique_ptr<rp::HostApp> app;
-    if (director->getRunningScene()) {
-      app = std::make_unique<rp::SceneHostApp>();
-    } else {
-      app = std::make_unique<rp::TestPatternApp>();
-    }
+    rp::SettingsStore::shared().setDataDirectory(options->dataDir);
+    std::unique_ptr<rp::HostApp> app = makeApp(*options);
     if (options->headless) {
       rp::HeadlessHost(*options).run(*app);
     } else {
       rp::WindowHost(*options).run(*app);
     }
-    director->reset();
   } catch (const std::exception& error) {
     rp::log("ridgeplay: %s", error.what());
+    shutDown();
     return 1;
   }
+  shutDown();
   return 0;
 }

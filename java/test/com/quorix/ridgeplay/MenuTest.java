@@ -1,6 +1,7 @@
 package com.quorix.ridgeplay;
 
 import com.quorix.ridgeplay.engine.GameLib;
+import com.quorix.ridgeplay.engine.GameRenderer;
 import com.quorix.ridgeplay.ui.Menu;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -60,6 +61,7 @@ public final class MenuTest {
         maxLevelMigratesTheOldFormat();
         scoresAndResultComeFromTheStore();
         textCrossesTheBridgeIntact();
+        surfaceEntryReportsContentErrorsAndStaysEnterable();
     }
 
     // No App profile under this root: the game cannot start, and says why.
@@ -74,6 +76,39 @@ public final class MenuTest {
             message = error.getMessage();
         }
         check("a missing App profile reaches Java as a RuntimeException", "App profile is null!", message);
+        check("the surface entry cannot launch without an App profile", "App profile is null!", initSurface());
+    }
+
+    // The App profile names no background pictures, so every level stops with a content error;
+    // launching works, and each later surface enters again and reports the same error.
+    private void surfaceEntryReportsContentErrorsAndStaysEnterable() throws IOException {
+        GameLib.setPaths(resourceRoot, newDataDir("game"));
+        String missing = "ERROR! Background 'backgrounds/run01.jpg' not found.";
+        check("the first surface launches and reports the level's content error", missing, initSurface());
+        check("a later surface enters again and reports it again", missing, initSurface());
+        String failure = null;
+        try {
+            GameLib.nativeBack();
+            GameLib.nativePause();
+            GameLib.nativeResume();
+            GameLib.nativeTilt(0.1f, 0.2f, 0.9f);
+            GameLib.nativeTouches(GameLib.TOUCH_BEGAN, new int[] {0}, new float[] {10}, new float[] {20});
+            GameLib.nativeTouches(GameLib.TOUCH_ENDED, new int[] {0}, new float[] {10}, new float[] {20});
+        } catch (RuntimeException error) {
+            failure = error.getMessage();
+        }
+        check("the input and lifecycle entries work without a level", null, failure);
+        check("the menu still answers after the game's errors", 0, Menu.getMaxLevel());
+    }
+
+    // The message of the RuntimeException the surface entry raised, null for none.
+    private static String initSurface() {
+        try {
+            new GameRenderer().nativeInit(480, 320);
+        } catch (RuntimeException error) {
+            return error.getMessage();
+        }
+        return null;
     }
 
     // The singleton is made by whichever thread comes first; both must see one consistent game.

@@ -1,0 +1,163 @@
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Game/Level.h"
+#include "Game/LevelLayer.h"
+#include "StartupFixture.h"
+#include "engine/base/String.h"
+#include "engine/scene/Layer.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "kit/KITContentError.h"
+
+namespace {
+
+// A level made as the game layer makes it, held by the test.
+class LevelTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    LevelLayer::Instance();
+  }
+
+  void TearDown() override {
+    if (level_) level_->release();
+    StartupTest::TearDown();
+  }
+
+  Level& load(const std::string& map) {
+    level_ = new Level(("levels/" + map + ".tmx").c_str());
+    return *level_;
+  }
+
+  // The message the content assertion stops construction with, "" when it does not.
+  static std::string failureOf(const std::string& map) {
+    try {
+      (new Level(("levels/" + map + ".tmx").c_str()))->release();
+    } catch (const KITContentError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  Level* level_ = nullptr;
+};
+
+struct SportCase {
+  const char* map;
+  eSport sport;
+  const char* name;
+};
+
+void PrintTo(const SportCase& c, std::ostream* out) { *out << c.map; }
+
+class LevelSportTest : public LevelTest, public testing::WithParamInterface<SportCase> {};
+
+TEST_P(LevelSportTest, TheSportPropertyNamesTheSport) {
+  const SportCase& c = GetParam();
+  const Level& level = load(c.map);
+  EXPECT_EQ(level.getSport(), c.sport);
+  EXPECT_STREQ(level.getSportName(), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LevelSportTest,
+                         testing::Values(SportCase{"meadow", kSportRun, "Run"},
+                                         SportCase{"sportCycle", kSportCycle, "Cycle"},
+                                         SportCase{"sportFly", kSportFly, "Fly"},
+                                         SportCase{"shoot", kSportShoot, "Shoot"},
+                                         SportCase{"sportJump", kSportJump, "Jump"},
+                                         SportCase{"sportPilot", kSportPilot, "Pilot"},
+                                         SportCase{"sportWarrior", kSportWarrior, "Warrior"},
+                                         SportCase{"sportRacer", kSportRacer, "Racer"},
+                                         SportCase{"sportSki", kSportSki, "Ski"}),
+                         [](const testing::TestParamInfo<SportCase>& info) { return std::string(info.param.map); });
+
+class LevelWithoutSportTest : public LevelTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LevelWithoutSportTest, FailsWithTheMissingSportMessage) {
+  EXPECT_EQ(failureOf(GetParam()), "ERROR! No 'sport' property present in map tmx.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, LevelWithoutSportTest, testing::Values("sportUnknown", "sportLower", "sportMissing"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(LevelTest, SetSportIgnoresUnknownNamesAndTheUnknownEntry) {
+  Level& level = load("sportSki");
+  const rp::String unknown("unknown");
+  const rp::String lower("fly");
+  level.setSport(&unknown);
+  level.setSport(&lower);
+  EXPECT_EQ(level.getSport(), kSportSki);
+  const rp::String fly("Fly");
+  level.setSport(&fly);
+  EXPECT_EQ(level.getSport(), kSportFly);
+}
+
+TEST_F(LevelTest, MapPropertiesSetTheirFieldsAndColourTakesTheFirstThreeNumbers) {
+  const Level& level = load("meadow");
+  EXPECT_FLOAT_EQ(level.gravity, -9.5f);
+  EXPECT_TRUE(level.getIsEndless());
+  EXPECT_FALSE(level.getFixedCamera());
+  EXPECT_EQ(level.borderTop, 2);
+  EXPECT_EQ(level.borderBottom, 0);
+  EXPECT_EQ(level.color.r, 10);
+  EXPECT_EQ(level.color.g, 20);
+  EXPECT_EQ(level.color.b, 30);
+}
+
+TEST_F(LevelTest, ColourWithTwoNumbersStoresNothing) {
+  const Level& level = load("colorTwo");
+  EXPECT_EQ(level.color.r, 0);
+  EXPECT_EQ(level.color.g, 0);
+  EXPECT_EQ(level.color.b, 0);
+  EXPECT_FLOAT_EQ(level.gravity, -15.0f);
+}
+
+TEST_F(LevelTest, TheMapsMusicPlaysOnce) {
+  load("music");
+  ASSERT_EQ(audio().musicCalls().size(), 1U);
+  EXPECT_EQ(audio().musicCalls()[0].file, "level.mp3");
+  EXPECT_FALSE(audio().musicCalls()[0].loop);
+}
+
+TEST_F(LevelTest, BackgroundsFillTheScreenBehindTheMapAndTheSecondIsHidden) {
+  const Level& level = load("meadow");
+  ASSERT_NE(level.background, nullptr);
+  ASSERT_NE(level.background2, nullptr);
+  EXPECT_EQ(level.background->getParent(), &level);
+  EXPECT_EQ(level.background->getZOrder(), -2);
+  EXPECT_EQ(level.background->getPosition(), rp::Point(240, 160));
+  EXPECT_FLOAT_EQ(level.background->getScaleX(), 10);
+  EXPECT_EQ(level.background2->getZOrder(), -2);
+  EXPECT_EQ(level.background2->getOpacity(), 0);
+  EXPECT_EQ(level.background->getOpacity(), 255);
+  ASSERT_NE(level.tileMap, nullptr);
+  EXPECT_EQ(level.tileMap->getZOrder(), 0);
+  EXPECT_EQ(level.levelSize, rp::Size(64, 48));
+  EXPECT_EQ(level.levelSizeInPoints, rp::Size(64, 48));
+  ASSERT_NE(level.getObjectLayer(), nullptr);
+  EXPECT_EQ(level.getObjectLayer()->getZOrder(), 10);
+}
+
+TEST_F(LevelTest, OnlyTheFirstBackgroundIsLookedForAsPng) {
+  const Level& level = load("pngfirst");
+  ASSERT_NE(level.background, nullptr);
+  EXPECT_EQ(level.background2, nullptr);
+  EXPECT_EQ(failureOf("pngsecond"), "ERROR! Background 'backgrounds/onlypng.jpg' not found.");
+}
+
+TEST_F(LevelTest, IsInvisibleUntilItsSecondUpdate) {
+  Level& level = load("meadow");
+  EXPECT_FLOAT_EQ(level.getScale(), 0);
+  EXPECT_EQ(level.startupFrames, 2);
+  EXPECT_TRUE(level.isScheduled(&Level::update));
+  level.update(1.0f / 60);
+  EXPECT_FLOAT_EQ(level.getScale(), 0);
+  level.update(1.0f / 60);
+  EXPECT_FLOAT_EQ(level.getScale(), 1);
+  EXPECT_EQ(level.startupFrames, 0);
+}
+
+}  // namespace

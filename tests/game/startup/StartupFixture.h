@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Game/GameEngine.h"
+#include "Game/LevelLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GraphicsHooks.h"
+#include "engine/sprites/TextureCache.h"
+#include "kit/KITApp.h"
+#include "support/TestSupport.h"
+
+// A fresh process as far as the game can tell: the director, the game layer, the screen constants,
+// the graphics hooks, a recording audio backend, the tiny content of tests/data/game/startup (or
+// `root`) and an empty settings store. Everything goes back afterwards, the application included.
+class StartupTest : public testing::Test {
+ protected:
+  void SetUp() override { useRoot(rptest::testData("game/startup")); }
+
+  void TearDown() override {
+    delete KITApp::sharedApp();
+    KITApp::launchTime = 0;
+    rp::Director::shared()->reset();
+    LevelLayer::resetForTesting();
+    rp::AutoreleasePool::shared().drain();
+    rp::TextureCache::shared().removeAllTextures();
+    rp::GraphicsHooks::clear();
+    rp::AudioEngine::setBackend(std::move(savedBackend_));
+    rp::SettingsStore::shared().close();
+    rp::SettingsStore::shared().setDataDirectory("");
+    rp::FileUtils::shared().setRootDirectory(savedRoot_);
+    rp::FileUtils::shared().setResourceDirectory(savedResources_);
+    GameEngine::kTargetScreenSize = savedTarget_;
+    GameEngine::kResolutionScale = savedResolution_;
+    GameEngine::kPixelsPerMeter = savedPixelsPerMeter_;
+  }
+
+  void useRoot(const std::filesystem::path& root) {
+    rp::Director::shared()->reset();
+    rp::FileUtils::shared().setRootDirectory(root.string());
+    rp::FileUtils::shared().setResourceDirectory("art");
+    rp::SettingsStore::shared().setDataDirectory(data_.path().string());
+  }
+
+  // The game layer as launch leaves it: in the running game scene.
+  static LevelLayer* runGameScene() {
+    KITApp::runScene(LevelLayer::scene());
+    return LevelLayer::Instance();
+  }
+
+  rp::RecordingAudioBackend& audio() { return *audio_; }
+
+  rptest::TempDir data_;
+
+ private:
+  std::unique_ptr<rp::RecordingAudioBackend> makeAudio() {
+    auto fresh = std::make_unique<rp::RecordingAudioBackend>();
+    audio_ = fresh.get();
+    return fresh;
+  }
+
+  rp::RecordingAudioBackend* audio_ = nullptr;
+  std::unique_ptr<rp::AudioBackend> savedBackend_ = rp::AudioEngine::setBackend(makeAudio());
+  std::string savedRoot_ = rp::FileUtils::shared().getRootDirectory();
+  std::string savedResources_ = rp::FileUtils::shared().getResourceDirectory();
+  rp::Size savedTarget_ = GameEngine::kTargetScreenSize;
+  rp::Size savedResolution_ = GameEngine::kResolutionScale;
+  float savedPixelsPerMeter_ = GameEngine::kPixelsPerMeter;
+};
