@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "HeadlessOptions.h"
 #include "RecordingHostApp.h"
 #include "engine/base/Clock.h"
 #include "engine/sprites/Image.h"
@@ -19,15 +20,7 @@ namespace {
 
 class HeadlessHostTest : public ::testing::Test {
  protected:
-  rp::HostOptions options(int frames) const {
-    rp::HostOptions result;
-    result.headless = true;
-    result.size = {32, 24};
-    result.frames = frames;
-    result.root = directory_.path().string();
-    result.dataDir = directory_.file("data").string();
-    return result;
-  }
+  rp::HostOptions options(int frames) const { return rptest::headlessOptions(directory_, frames, {32, 24}); }
 
   rptest::TempDir directory_;
 };

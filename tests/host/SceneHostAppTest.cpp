@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessOptions.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -48,13 +49,7 @@ class SceneHostAppTest : public testing::Test {
   void TearDown() override { rp::Director::shared()->reset(); }
 
   rp::HostOptions options(int frames, rp::PixelSize size) const {
-    rp::HostOptions result;
-    result.headless = true;
-    result.size = size;
-    result.frames = frames;
-    result.root = directory_.path().string();
-    result.dataDir = directory_.file("data").string();
-    return result;
+    return rptest::headlessOptions(directory_, frames, size);
   }
 
   rptest::TempDir directory_;

@@ -4,14 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "../engine/sprites/ResourceRoot.h"
 #include "RendererFixture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
-#include "engine/text/BMFontConfiguration.h"
 #include "engine/text/LabelBMFont.h"
+#include "support/LabelResources.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,16 +29,14 @@ class CompositeDrawTest : public rptest::RendererTest {
   void SetUp() override {
     rptest::RendererTest::SetUp();
     if (HasFatalFailure()) return;
-    resources_ = std::make_unique<rptest::ResourceRoot>(rptest::testData("text/label"));
-    rp::BMFontConfiguration::purgeCachedData();
+    fonts_ = std::make_unique<rptest::LabelResources>();
   }
   void TearDown() override {
-    rp::BMFontConfiguration::purgeCachedData();
-    resources_.reset();
+    fonts_.reset();
     rptest::RendererTest::TearDown();
   }
 
-  std::unique_ptr<rptest::ResourceRoot> resources_;
+  std::unique_ptr<rptest::LabelResources> fonts_;
 };
 
 // "AV" with its lower-left corner at (4, 4): A's block spans x 0 … 10 of the label, V's (kerned

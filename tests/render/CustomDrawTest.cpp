@@ -63,10 +63,7 @@ rp::Mesh::Quad quad(float x, float y, float side, Rgba colour) {
   return result;
 }
 
-class CustomDrawTest : public rptest::RendererTest {
- protected:
-  rp::RefPtr<rp::Node> root_ = rp::Node::create();
-};
+class CustomDrawTest : public rptest::RootedRendererTest {};
 
 TEST_F(CustomDrawTest, DrawsATexturedStripInTheNodesSpace) {
   rp::Texture2D* texture = rptest::quadrantTexture();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "GLTestFixture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/Texture2D.h"
@@ -102,6 +104,12 @@ class RendererTest : public GLTest {
 
   std::unique_ptr<rp::RenderTarget> target_;
   std::unique_ptr<rp::Renderer> renderer_;
+};
+
+// A renderer test that draws a tree of its own under `root_`.
+class RootedRendererTest : public RendererTest {
+ protected:
+  rp::RefPtr<rp::Node> root_ = rp::Node::create();
 };
 
 }  // namespace rptest

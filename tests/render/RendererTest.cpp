@@ -21,10 +21,7 @@ using rptest::kRed;
 using rptest::kWhite;
 using rptest::Rgba;
 
-class RendererPixelTest : public rptest::RendererTest {
- protected:
-  rp::RefPtr<rp::Node> root_ = rp::Node::create();
-};
+class RendererPixelTest : public rptest::RootedRendererTest {};
 
 // The quadrant texture scaled 8 times is 16 × 16 pixels; centred on (20, 20) it covers 12 … 27.
 TEST_F(RendererPixelTest, DrawsASpriteWithItsTexelsWhereItsAnchorPlacesIt) {

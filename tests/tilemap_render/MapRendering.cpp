@@ -1,10 +1,8 @@
 #include "MapRendering.h"
 
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "render/GLHelpers.h"
-#include "support/TestSupport.h"
 
 namespace rptest::maps {
 
@@ -38,19 +36,6 @@ Agreement compareOverBlack(const rp::Image& ours, const rp::Image& reference, in
     }
   }
   return result;
-}
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-Run runCommand(const std::string& command) {
-  rptest::TempDir dir;
-  const std::string err = dir.file("err").string();
-  const int raw = std::system((command + " >/dev/null 2>" + shellQuoted(err)).c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, rptest::readText(err)};
 }
 
 }  // namespace rptest::maps

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/sprites/Image.h"
@@ -27,14 +26,5 @@ struct Agreement {
 // Compares `ours` (opaque, over black) with `reference` composited over black, from the reference's
 // pixel (`left`, `top`) on, channel by channel within `tolerance`.
 Agreement compareOverBlack(const rp::Image& ours, const rp::Image& reference, int left, int top, int tolerance);
-
-std::string shellQuoted(const std::string& text);
-
-struct Run {
-  int status = -1;
-  std::string err;
-};
-// Runs `command` through the shell with its standard output discarded.
-Run runCommand(const std::string& command);
 
 }  // namespace rptest::maps

@@ -10,16 +10,14 @@
 #include "engine/sprites/Image.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "support/TestSupport.h"
-
-using rptest::maps::shellQuoted;
+#include "support/ToolRunner.h"
 
 namespace {
 
 std::string fixture(const std::string& name) { return rptest::testData("tmx/" + name).string(); }
 
-rptest::maps::Run renderMap(const std::string& map, const std::string& out) {
-  return rptest::maps::runCommand(shellQuoted(std::string(RIDGEPLAY_BIN_DIR) + "/ridgeplay-tool") + " render-map " +
-                                  shellQuoted(map) + " " + shellQuoted(out));
+rptest::RunResult renderMap(const std::string& map, const std::string& out) {
+  return rptest::runTool({"render-map", map, out});
 }
 
 std::optional<rp::Image> loadPng(const std::filesystem::path& path) {
@@ -64,12 +62,12 @@ TEST_P(AgainstTmxrasterizer, AgreesOnNearlyEveryPixel) {
   const MapCase& c = GetParam();
   rptest::TempDir dir;
   const std::string map = fixture(c.file);
-  std::string rasterize = "QT_QPA_PLATFORM=offscreen tmxrasterizer --no-smoothing";
-  for (const std::string& layer : c.hidden) rasterize += " --hide-layer " + shellQuoted(layer);
-  rptest::maps::Run tiled = rptest::maps::runCommand(rasterize + " " + shellQuoted(map) + " " +
-                                                     shellQuoted(dir.file("tiled.png").string()));
+  std::vector<std::string> rasterize{"tmxrasterizer", "--no-smoothing"};
+  for (const std::string& layer : c.hidden) rasterize.insert(rasterize.end(), {"--hide-layer", layer});
+  rasterize.insert(rasterize.end(), {map, dir.file("tiled.png").string()});
+  rptest::RunResult tiled = rptest::runProgram(rasterize, {"QT_QPA_PLATFORM=offscreen"});
   ASSERT_EQ(tiled.status, 0) << tiled.err;
-  rptest::maps::Run ours = renderMap(map, dir.file("ours.png").string());
+  rptest::RunResult ours = renderMap(map, dir.file("ours.png").string());
   ASSERT_EQ(ours.status, 0) << ours.err;
   EXPECT_EQ(ours.err, "");
 
@@ -97,7 +95,7 @@ TEST_P(EveryEncoding, RendersExactlyAsTheCsvMap) {
   rptest::TempDir dir;
   ASSERT_EQ(renderMap(fixture("level.tmx"), dir.file("csv.png").string()).status, 0);
   const std::string name = std::string("level-") + GetParam() + ".tmx";
-  rptest::maps::Run run = renderMap(fixture(name), dir.file("encoded.png").string());
+  rptest::RunResult run = renderMap(fixture(name), dir.file("encoded.png").string());
   ASSERT_EQ(run.status, 0) << run.err;
   std::optional<rp::Image> csv = loadPng(dir.file("csv.png"));
   std::optional<rp::Image> encoded = loadPng(dir.file("encoded.png"));
@@ -123,7 +121,7 @@ TEST(RenderMapCommand, RefusesAMapLargerThanGLCanRenderInto) {
                 "</map>\n")
           .string();
   const std::string out = dir.file("huge.png").string();
-  rptest::maps::Run run = renderMap(map, out);
+  rptest::RunResult run = renderMap(map, out);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind(map + ": the map is 90000 x 16 pixels, larger than the ", 0), 0u) << run.err;
   EXPECT_FALSE(std::filesystem::exists(out));
@@ -132,7 +130,7 @@ TEST(RenderMapCommand, RefusesAMapLargerThanGLCanRenderInto) {
 TEST(RenderMapCommand, ReportsAMapItCannotReadWithTheReadersMessage) {
   rptest::TempDir dir;
   const std::string missing = dir.file("absent.tmx").string();
-  rptest::maps::Run run = renderMap(missing, dir.file("absent.png").string());
+  rptest::RunResult run = renderMap(missing, dir.file("absent.png").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, missing + ": no such file\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("absent.png")));

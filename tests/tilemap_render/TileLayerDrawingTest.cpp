@@ -1,6 +1,4 @@
 #include <cstdint>
-#include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,15 +7,9 @@
 #include "MapRendering.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/sprites/TextureCache.h"
 #include "engine/tilemap/TMXTileFlags.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "render/EglHeadlessContext.h"
-#include "render/GLHelpers.h"
-#include "render/GLStateCache.h"
-#include "render/RenderTarget.h"
-#include "render/Renderer.h"
-#include "render/ShaderCache.h"
+#include "render/RendererFixture.h"
 #include "support/TestSupport.h"
 
 using rp::RefPtr;
@@ -27,30 +19,18 @@ namespace {
 
 constexpr rp::PixelSize kMapPixels{160, 128};
 
-// node/render.tmx drawn by one renderer in a headless context of its own: the shader and GL state
-// caches are process-wide, so each test starts them afresh and gives them back.
-class TileLayerDrawing : public testing::Test {
+// node/render.tmx drawn by one renderer into a target of the map's size.
+class TileLayerDrawing : public rptest::RendererTest {
  protected:
   void SetUp() override {
-    try {
-      context_ = std::make_unique<rp::EglHeadlessContext>();
-    } catch (const std::exception& failure) {
-      FAIL() << failure.what();
-    }
-    rp::resetDefaultGLState();
-    target_ = std::make_unique<rp::RenderTarget>(kMapPixels);
-    renderer_ = std::make_unique<rp::Renderer>();
+    rptest::RendererTest::SetUp();
+    if (HasFatalFailure()) return;
+    resize(kMapPixels);
   }
 
   void TearDown() override {
-    if (!context_) return;
     maps_.clear();
-    renderer_.reset();
-    target_.reset();
-    rp::TextureCache::shared().removeAllTextures();
-    rp::ShaderCache::shared().purge();
-    rp::GLStateCache::shared().invalidate();
-    context_.reset();
+    rptest::RendererTest::TearDown();
   }
 
   TMXTiledMap* load() {
@@ -64,9 +44,6 @@ class TileLayerDrawing : public testing::Test {
 
   std::vector<std::uint8_t> draw(TMXTiledMap& map) { return rptest::maps::drawMap(*renderer_, map, *target_); }
 
-  std::unique_ptr<rp::EglHeadlessContext> context_;
-  std::unique_ptr<rp::RenderTarget> target_;
-  std::unique_ptr<rp::Renderer> renderer_;
   std::vector<RefPtr<TMXTiledMap>> maps_;
 };
 

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -6,38 +5,18 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "support/ToolRunner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-ToolRun runCheck(const std::string& folder) {
-  rptest::TempDir dir;
-  std::string command = shellQuoted(std::string(RIDGEPLAY_BIN_DIR) + "/ridgeplay-tool") + " check " +
-                        shellQuoted(folder) + " >" + shellQuoted(dir.file("out").string()) + " 2>" +
-                        shellQuoted(dir.file("err").string());
-  int raw = std::system(command.c_str());
-  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return {status, rptest::readText(dir.file("out")), rptest::readText(dir.file("err"))};
-}
+rptest::RunResult runCheck(const std::string& folder) { return rptest::runTool({"check", folder}); }
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -174,7 +153,7 @@ class CheckCommandFaults : public ::testing::TestWithParam<FaultCase> {};
 }  // namespace
 
 TEST(CheckCommand, TheShippedArtLoads) {
-  ToolRun run = runCheck((rptest::sourceDir() / "art").string());
+  rptest::RunResult run = runCheck((rptest::sourceDir() / "art").string());
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.err, "");
   std::vector<std::string> lines = linesOf(run.out);
@@ -185,7 +164,7 @@ TEST(CheckCommand, TheShippedArtLoads) {
 // Every file of the tiny tree is one the game loads, so the count shows that the check reached each.
 TEST(CheckCommand, TheTinyTreeLoadsAndEveryFileIsChecked) {
   CopiedArt art;
-  ToolRun run = runCheck(art.folder().string() + "/");
+  rptest::RunResult run = runCheck(art.folder().string() + "/");
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "check: all content loads (" + plural(filesIn(tinyArt()), "file") + ")\n");
@@ -193,7 +172,7 @@ TEST(CheckCommand, TheTinyTreeLoadsAndEveryFileIsChecked) {
 
 TEST(CheckCommand, AFolderThatIsNotThereIsRefused) {
   rptest::TempDir dir;
-  ToolRun run = runCheck(dir.file("absent").string());
+  rptest::RunResult run = runCheck(dir.file("absent").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "ridgeplay-tool check: " + dir.file("absent").string() + " is not a content folder\n");
@@ -208,7 +187,7 @@ TEST_P(CheckCommandFaults, ListsEachProblemWithItsFile) {
     fault.breakage(art);
     expected.insert(expected.end(), fault.lines.begin(), fault.lines.end());
   }
-  ToolRun run = runCheck(art.folder().string());
+  rptest::RunResult run = runCheck(art.folder().string());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "");
   std::vector<std::string> lines = linesOf(run.out);

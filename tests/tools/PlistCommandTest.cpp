@@ -1,33 +1,13 @@
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "support/ToolRunner.h"
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-ToolRun runPlist(const std::string& file) {
-  rptest::TempDir dir;
-  std::string command = shellQuoted(std::string(RIDGEPLAY_BIN_DIR) + "/ridgeplay-tool") + " plist " + shellQuoted(file) +
-                        " >" + shellQuoted(dir.file("out").string()) + " 2>" + shellQuoted(dir.file("err").string());
-  int raw = std::system(command.c_str());
-  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return {status, rptest::readText(dir.file("out")), rptest::readText(dir.file("err"))};
-}
+rptest::RunResult runPlist(const std::string& file) { return rptest::runTool({"plist", file}); }
 
 std::string fixture(const std::string& name) { return rptest::testData("plist/" + name).string(); }
 
@@ -39,7 +19,7 @@ class PlistCommandDumps : public ::testing::TestWithParam<const char*> {};
 // dump is checked against an independent reader; apple.json was written by hand.
 TEST_P(PlistCommandDumps, PrintsTheValueTreeAsJsonInFileOrder) {
   std::string name = GetParam();
-  ToolRun run = runPlist(fixture(name + ".plist"));
+  rptest::RunResult run = runPlist(fixture(name + ".plist"));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, rptest::readText(fixture(name + ".json")));
@@ -49,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PlistCommandDumps, ::testing::Values("plistli
 
 TEST(PlistCommand, BrokenFileGivesTheReadersMessageAndExitOne) {
   std::string path = fixture("key-without-value.plist");
-  ToolRun run = runPlist(path);
+  rptest::RunResult run = runPlist(path);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, path + ":7: <key> \"lives\" has no value\n");
@@ -58,7 +38,7 @@ TEST(PlistCommand, BrokenFileGivesTheReadersMessageAndExitOne) {
 TEST(PlistCommand, MissingFileGivesExitOne) {
   rptest::TempDir dir;
   std::string path = dir.file("absent.plist").string();
-  ToolRun run = runPlist(path);
+  rptest::RunResult run = runPlist(path);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, path + ": cannot open\n");
@@ -67,7 +47,7 @@ TEST(PlistCommand, MissingFileGivesExitOne) {
 TEST(PlistCommand, BytesThatAreNotUtf8ShowAsReplacementCharacters) {
   rptest::TempDir dir;
   auto path = dir.write("latin.plist", "<plist><dict><key>caf\xE9</key><string>\xFF ok</string></dict></plist>");
-  ToolRun run = runPlist(path.string());
+  rptest::RunResult run = runPlist(path.string());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "{\n  \"caf\xEF\xBF\xBD\": \"\xEF\xBF\xBD ok\"\n}\n");
 }

@@ -51,6 +51,13 @@ RefPtr<Probe> makeProbe(const std::string& name, Journal* journal) {
   return RefPtr<Probe>::adopt(new Probe(name, journal));
 }
 
+// Puts `node` in `scene`, updated every frame and running `action`.
+void addBusy(rp::Scene* scene, Node* node, rp::Action* action) {
+  scene->addChild(node);
+  node->scheduleUpdate();
+  node->runAction(action);
+}
+
 std::vector<Node*> childrenOf(const Node* node) {
   std::vector<Node*> result;
   for (const RefPtr<Node>& child : node->getChildren()) result.push_back(child.get());
@@ -156,9 +163,7 @@ TEST_F(TreeTest, RemovalWithCleanupStopsActionsAndSchedulesForGood) {
   rp::Scene* scene = runNewScene();
   RefPtr<Probe> node = makeProbe("node", &journal_);
   RefPtr<ProbeAction> action = rp::makeRef<ProbeAction>(0);
-  scene->addChild(node.get());
-  node->scheduleUpdate();
-  node->runAction(action.get());
+  addBusy(scene, node.get(), action.get());
   frames(1);
   ASSERT_EQ(action->stepped(), 1);
 
@@ -176,9 +181,7 @@ TEST_F(TreeTest, RemovalWithoutCleanupPausesUntilTheNodeRunsAgain) {
   rp::Scene* scene = runNewScene();
   RefPtr<Probe> node = makeProbe("node", &journal_);
   RefPtr<ProbeAction> action = rp::makeRef<ProbeAction>(0);
-  scene->addChild(node.get());
-  node->scheduleUpdate();
-  node->runAction(action.get());
+  addBusy(scene, node.get(), action.get());
 
   scene->removeChild(node.get(), false);
   frames(3);

@@ -14,6 +14,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Animate.h"
 #include "engine/sprites/Animation.h"
@@ -47,23 +48,20 @@ class RecordingSprite final : public rp::Sprite {
 // (step, frame index): frame `index` was shown during 1/60 s step `step`, counted from 1.
 using Change = std::pair<int, int>;
 
-class AnimateTest : public testing::Test {
+class AnimateTest : public scenetest::SceneFixture {
  protected:
   static constexpr float kStep = 1 / 60.0f;
   static constexpr int kFrameCount = 6;
 
   void SetUp() override {
-    rp::Director::shared()->reset();
-    scene_ = rp::Scene::create();
-    rp::Director::shared()->runWithScene(scene_);
+    SceneFixture::SetUp();
+    scene_ = runNewScene();
     for (int i = 0; i < kFrameCount; ++i) {
       frames_.push_back(SpriteFrame::create(texture_.get(), Rect(8.0f * i, 0, 8, 8)));
     }
     original_ = SpriteFrame::create(texture_.get(), Rect(0, 8, 8, 8));
     sprite_ = addSprite();
   }
-  void TearDown() override { rp::Director::shared()->reset(); }
-
   RecordingSprite* addSprite() {
     RecordingSprite* sprite = RecordingSprite::create(original_.get());
     scene_->addChild(sprite);
@@ -119,22 +117,22 @@ class AnimateTest : public testing::Test {
 struct TimingCase {
   const char* name;
   int frames;
+  int doneStep;
   float delay;
   // 0: the animation's own duration.
   float duration;
   std::vector<Change> changes;
-  int doneStep;
 };
 
 void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
 
 const TimingCase kTimingCases[] = {
-    {"TenthOfASecond", 3, 0.1f, 0, {{1, 0}, {6, 1}, {12, 2}}, 18},
+    {"TenthOfASecond", 3, 18, 0.1f, 0, {{1, 0}, {6, 1}, {12, 2}}},
     // What the game does to the profiles' default delay: 20 frames per second become 15.
-    {"DefaultDelayStretched", 3, 0.05f, 3 * 0.06666667f, {{1, 0}, {4, 1}, {8, 2}}, 12},
-    {"OneFrame", 1, 0.05f, 0, {{1, 0}}, 3},
+    {"DefaultDelayStretched", 3, 12, 0.05f, 3 * 0.06666667f, {{1, 0}, {4, 1}, {8, 2}}},
+    {"OneFrame", 1, 3, 0.05f, 0, {{1, 0}}},
     // Faster than the frame rate: every frame still shows, two to a step.
-    {"FasterThanTheSteps", 4, 0.01f, 0, {{1, 0}, {1, 1}, {2, 2}, {2, 3}}, 3},
+    {"FasterThanTheSteps", 4, 3, 0.01f, 0, {{1, 0}, {1, 1}, {2, 2}, {2, 3}}},
 };
 
 class AnimateTiming : public AnimateTest, public testing::WithParamInterface<TimingCase> {};

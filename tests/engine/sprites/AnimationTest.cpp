@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ResourceRoot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/TextureCache.h"
+#include "support/ResourceRoot.h"
 #include "support/TestSupport.h"
 
 using rp::Animation;

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "ResourceRoot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneFixture.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "support/ResourceRoot.h"
 #include "support/TestSupport.h"
 
 using rp::Point;
@@ -19,11 +20,8 @@ using Slice = rp::Scale9Sprite::Slice;
 
 namespace {
 
-class Scale9SpriteTest : public testing::Test {
+class Scale9SpriteTest : public scenetest::SceneFixture {
  protected:
-  void SetUp() override { rp::Director::shared()->reset(); }
-  void TearDown() override { rp::Director::shared()->reset(); }
-
   // A 30 x 30 frame at (10, 20) of a 64 x 64 texture.
   rp::RefPtr<SpriteFrame> frame(bool rotated = false) const {
     return SpriteFrame::create(texture_.get(), Rect(10, 20, 30, 30), rotated, {}, {30, 30});

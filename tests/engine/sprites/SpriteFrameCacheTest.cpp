@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ResourceRoot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/io/Plist.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
+#include "support/ResourceRoot.h"
 #include "support/TestSupport.h"
 
 namespace {

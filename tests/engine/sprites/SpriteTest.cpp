@@ -3,12 +3,13 @@
 #include <array>
 #include <string>
 
-#include "ResourceRoot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneFixture.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
+#include "support/ResourceRoot.h"
 #include "support/TestSupport.h"
 
 using rp::BlendFunc;
@@ -23,11 +24,8 @@ using rp::Texture2D;
 
 namespace {
 
-class SpriteTest : public testing::Test {
+class SpriteTest : public scenetest::SceneFixture {
  protected:
-  void SetUp() override { rp::Director::shared()->reset(); }
-  void TearDown() override { rp::Director::shared()->reset(); }
-
   // 64 x 32 pixels of straight alpha, made in memory.
   static rp::RefPtr<Texture2D> texture(float contentScale = 1) {
     return rp::makeRef<Texture2D>(rp::Image(64, 32), "", contentScale);
@@ -99,9 +97,9 @@ struct QuadCase {
   const char* name;
   float contentScale;
   Rect rect;
-  bool rotated;
   Point offset;
   Size originalSize;
+  bool rotated;
   bool flipX;
   bool flipY;
   // Bottom left, bottom right, top left, top right.
@@ -115,38 +113,38 @@ struct QuadCase {
 // Trimmed to 16 x 8 out of 20 x 12 with the offset (1, -1), the rect sits 2 in from each side and
 // then 1 right and 1 down.
 const QuadCase kQuadCases[] = {
-    {"Plain", 1, {8, 4, 16, 8}, false, {}, {16, 8}, false, false,
+    {"Plain", 1, {8, 4, 16, 8}, {}, {16, 8}, false, false, false,
      {{{0, 0}, {16, 0}, {0, 8}, {16, 8}}},
      {{{0.125f, 0.375f}, {0.375f, 0.375f}, {0.125f, 0.125f}, {0.375f, 0.125f}}}},
-    {"FlippedX", 1, {8, 4, 16, 8}, false, {}, {16, 8}, true, false,
+    {"FlippedX", 1, {8, 4, 16, 8}, {}, {16, 8}, false, true, false,
      {{{0, 0}, {16, 0}, {0, 8}, {16, 8}}},
      {{{0.375f, 0.375f}, {0.125f, 0.375f}, {0.375f, 0.125f}, {0.125f, 0.125f}}}},
-    {"FlippedY", 1, {8, 4, 16, 8}, false, {}, {16, 8}, false, true,
+    {"FlippedY", 1, {8, 4, 16, 8}, {}, {16, 8}, false, false, true,
      {{{0, 0}, {16, 0}, {0, 8}, {16, 8}}},
      {{{0.125f, 0.125f}, {0.375f, 0.125f}, {0.125f, 0.375f}, {0.375f, 0.375f}}}},
-    {"FlippedBothWays", 1, {8, 4, 16, 8}, false, {}, {16, 8}, true, true,
+    {"FlippedBothWays", 1, {8, 4, 16, 8}, {}, {16, 8}, false, true, true,
      {{{0, 0}, {16, 0}, {0, 8}, {16, 8}}},
      {{{0.375f, 0.125f}, {0.125f, 0.125f}, {0.375f, 0.375f}, {0.125f, 0.375f}}}},
-    {"Rotated", 1, {8, 4, 16, 8}, true, {}, {16, 8}, false, false,
+    {"Rotated", 1, {8, 4, 16, 8}, {}, {16, 8}, true, false, false,
      {{{0, 0}, {16, 0}, {0, 8}, {16, 8}}},
      {{{0.125f, 0.125f}, {0.125f, 0.625f}, {0.25f, 0.125f}, {0.25f, 0.625f}}}},
-    {"RotatedFlippedX", 1, {8, 4, 16, 8}, true, {}, {16, 8}, true, false,
+    {"RotatedFlippedX", 1, {8, 4, 16, 8}, {}, {16, 8}, true, true, false,
      {{{0, 0}, {16, 0}, {0, 8}, {16, 8}}},
      {{{0.125f, 0.625f}, {0.125f, 0.125f}, {0.25f, 0.625f}, {0.25f, 0.125f}}}},
-    {"RotatedFlippedY", 1, {8, 4, 16, 8}, true, {}, {16, 8}, false, true,
+    {"RotatedFlippedY", 1, {8, 4, 16, 8}, {}, {16, 8}, true, false, true,
      {{{0, 0}, {16, 0}, {0, 8}, {16, 8}}},
      {{{0.25f, 0.125f}, {0.25f, 0.625f}, {0.125f, 0.125f}, {0.125f, 0.625f}}}},
-    {"Trimmed", 1, {8, 4, 16, 8}, false, {1, -1}, {20, 12}, false, false,
+    {"Trimmed", 1, {8, 4, 16, 8}, {1, -1}, {20, 12}, false, false, false,
      {{{3, 1}, {19, 1}, {3, 9}, {19, 9}}},
      {{{0.125f, 0.375f}, {0.375f, 0.375f}, {0.125f, 0.125f}, {0.375f, 0.125f}}}},
-    {"TrimmedFlippedX", 1, {8, 4, 16, 8}, false, {1, -1}, {20, 12}, true, false,
+    {"TrimmedFlippedX", 1, {8, 4, 16, 8}, {1, -1}, {20, 12}, false, true, false,
      {{{1, 1}, {17, 1}, {1, 9}, {17, 9}}},
      {{{0.375f, 0.375f}, {0.125f, 0.375f}, {0.375f, 0.125f}, {0.125f, 0.125f}}}},
-    {"TrimmedFlippedY", 1, {8, 4, 16, 8}, false, {1, -1}, {20, 12}, false, true,
+    {"TrimmedFlippedY", 1, {8, 4, 16, 8}, {1, -1}, {20, 12}, false, false, true,
      {{{3, 3}, {19, 3}, {3, 11}, {19, 11}}},
      {{{0.125f, 0.125f}, {0.375f, 0.125f}, {0.125f, 0.375f}, {0.375f, 0.375f}}}},
     // Two pixels per point: the same pixels as "Plain" from a rect in points half the size.
-    {"TwoPixelsPerPoint", 2, {4, 2, 8, 4}, false, {}, {8, 4}, false, false,
+    {"TwoPixelsPerPoint", 2, {4, 2, 8, 4}, {}, {8, 4}, false, false, false,
      {{{0, 0}, {8, 0}, {0, 4}, {8, 4}}},
      {{{0.125f, 0.375f}, {0.375f, 0.375f}, {0.125f, 0.125f}, {0.375f, 0.125f}}}},
 };

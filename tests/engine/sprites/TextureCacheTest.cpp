@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ResourceRoot.h"
 #include "engine/base/RefPtr.h"
 #include "engine/sprites/TextureCache.h"
+#include "support/ResourceRoot.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "../sprites/ResourceRoot.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/BMFontConfiguration.h"
 #include "engine/text/ControlButton.h"
 #include "engine/text/LabelBMFont.h"
+#include "support/LabelResources.h"
 #include "support/TestSupport.h"
 
 using rp::Color3B;
@@ -76,8 +75,7 @@ class ButtonTest : public testing::Test {
  protected:
   void SetUp() override {
     Director::shared()->reset();
-    root_ = std::make_unique<rptest::ResourceRoot>(rptest::testData("text/label"));
-    rp::BMFontConfiguration::purgeCachedData();
+    fonts_ = std::make_unique<rptest::LabelResources>();
     scene_ = rp::Scene::create();
     auto* backdrop = new Backdrop(&journal_);
     scene_->addChild(backdrop);
@@ -96,8 +94,7 @@ class ButtonTest : public testing::Test {
   }
   void TearDown() override {
     Director::shared()->reset();
-    rp::BMFontConfiguration::purgeCachedData();
-    root_.reset();
+    fonts_.reset();
   }
 
   void listen(ControlButton* button, rp::Ref* target = nullptr, ControlEvent events = kEveryEvent,
@@ -123,7 +120,7 @@ class ButtonTest : public testing::Test {
   static constexpr Point kInsideToo{315, 115};
   static constexpr Point kOutside{340, 100};
 
-  std::unique_ptr<rptest::ResourceRoot> root_;
+  std::unique_ptr<rptest::LabelResources> fonts_;
   rp::Scene* scene_ = nullptr;
   rp::Node* parent_ = nullptr;
   ControlButton* button_ = nullptr;

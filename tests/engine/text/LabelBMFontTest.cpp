@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../sprites/ResourceRoot.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/TextureCache.h"
-#include "engine/text/BMFontConfiguration.h"
 #include "engine/text/LabelBMFont.h"
+#include "support/LabelResources.h"
 #include "support/TestSupport.h"
 
 using rp::LabelBMFont;
@@ -48,12 +47,10 @@ class LabelTest : public testing::Test {
  protected:
   void SetUp() override {
     rp::Director::shared()->reset();
-    root_ = std::make_unique<rptest::ResourceRoot>(rptest::testData("text/label"));
-    rp::BMFontConfiguration::purgeCachedData();
+    fonts_ = std::make_unique<rptest::LabelResources>();
   }
   void TearDown() override {
-    rp::BMFontConfiguration::purgeCachedData();
-    root_.reset();
+    fonts_.reset();
     rp::Director::shared()->reset();
   }
 
@@ -72,7 +69,7 @@ class LabelTest : public testing::Test {
     return placed;
   }
 
-  std::unique_ptr<rptest::ResourceRoot> root_;
+  std::unique_ptr<rptest::LabelResources> fonts_;
 };
 
 // Line height 20: a one-line label's line top is y = 20, so A (yoffset 2, height 14) is centred at

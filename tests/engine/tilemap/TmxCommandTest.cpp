@@ -1,29 +1,16 @@
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "support/TestSupport.h"
+#include "support/ToolRunner.h"
 
 using nlohmann::json;
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun runTool(const std::string& file) {
-  rptest::TempDir dir;
-  std::string command = std::string("'") + RIDGEPLAY_BIN_DIR + "/ridgeplay-tool' tmx '" + file + "' > '" +
-                        dir.file("out").string() + "' 2> '" + dir.file("err").string() + "'";
-  int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, rptest::readText(dir.file("out")), rptest::readText(dir.file("err"))};
-}
+rptest::RunResult runTmx(const std::string& file) { return rptest::runTool({"tmx", file}); }
 
 // Tiled types its property values; the game reads them all as text.
 std::string asText(const json& value) {
@@ -91,7 +78,7 @@ json readersView(json tiled) {
 // level.tiled.json is Tiled's own export of level.tmx (tiled --detach-templates --embed-tilesets
 // --export-map json), so this holds the reader to Tiled's reading of the same file.
 TEST(TmxCommand, PrintsWhatTiledExportsForTheSameMap) {
-  ToolRun run = runTool(rptest::testData("tmx/level.tmx").string());
+  rptest::RunResult run = runTmx(rptest::testData("tmx/level.tmx").string());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   json ours = json::parse(run.out);
@@ -102,9 +89,9 @@ TEST(TmxCommand, PrintsWhatTiledExportsForTheSameMap) {
 }
 
 TEST(TmxCommand, PrintsTheSameForEveryEncoding) {
-  std::string csv = runTool(rptest::testData("tmx/level.tmx").string()).out;
+  std::string csv = runTmx(rptest::testData("tmx/level.tmx").string()).out;
   for (const char* file : {"level-xml.tmx", "level-base64.tmx", "level-zlib.tmx", "level-gzip.tmx", "level-zstd.tmx"}) {
-    ToolRun run = runTool(rptest::testData(std::string("tmx/") + file).string());
+    rptest::RunResult run = runTmx(rptest::testData(std::string("tmx/") + file).string());
     EXPECT_EQ(run.status, 0) << file << ": " << run.err;
     EXPECT_EQ(run.out, csv) << file;
   }
@@ -116,12 +103,12 @@ TEST(TmxCommand, ReportsABrokenMapOnStandardErrorWithAFailingStatus) {
                         "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">\n"
                         " <layer name=\"ground\" width=\"2\" height=\"1\"><data encoding=\"csv\">0</data></layer>\n"
                         "</map>\n");
-  ToolRun run = runTool(path.string());
+  rptest::RunResult run = runTmx(path.string());
   EXPECT_NE(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, path.string() + ":2: layer 'ground': data has 1 tile, expected 2\n");
 
-  ToolRun missing = runTool(dir.file("none.tmx").string());
+  rptest::RunResult missing = runTmx(dir.file("none.tmx").string());
   EXPECT_NE(missing.status, 0);
   EXPECT_EQ(missing.err, dir.file("none.tmx").string() + ": no such file\n");
 }
