@@ -5,12 +5,15 @@
 
 #include "Game/LevelLayer.h"
 #include "Game/SpriteAutoScale.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/sprites/Animate.h"
+#include "engine/sprites/Animation.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "kit/KITApp.h"
 #include "kit/KITSupport.h"
@@ -23,6 +26,7 @@ constexpr int kTileMapZ = 0;
 constexpr int kObjectLayerZ = 10;
 constexpr int kStartupFrames = 2;
 constexpr float kUpdateInterval = 1.0f / 60;
+constexpr float kFullscreenAnimDelay = 0.15f;
 constexpr const char* kJpgExtension = ".jpg";
 constexpr const char* kPngExtension = ".png";
 
@@ -154,7 +158,42 @@ void Level::onLayerScale() {
   if (background) background->setScale(1 / LevelLayer::Instance()->getScale());
 }
 
-rp::Sprite* Level::addFullscreenAnim(const char*) { return nullptr; }
+rp::Sprite* Level::addFullscreenAnim(const char* name) {
+  if (!name) return nullptr;
+  LevelLayer* layer = LevelLayer::Instance();
+  std::string pattern = name;
+  float delay = kFullscreenAnimDelay;
+  bool random = true;
+  if (const rp::String* file = layer->getDictionaryAttribute(name, "filename")) {
+    pattern = file->getText();
+    // A delay of zero or less would make the animation's duration zero; the default stands then.
+    if (const rp::String* frameDelay = layer->getDictionaryAttribute(name, "delay"); frameDelay && frameDelay->floatValue() > 0) {
+      delay = frameDelay->floatValue();
+    }
+    if (const rp::String* randomFrames = layer->getDictionaryAttribute(name, "random")) random = randomFrames->boolValue();
+  }
+  const std::size_t star = pattern.find('*');
+  if (star == std::string::npos) return nullptr;
+
+  auto withDigit = [&pattern, star](int digit) {
+    std::string file = pattern;
+    file[star] = static_cast<char>('0' + digit);
+    return file;
+  };
+  rp::Animation* animation = rp::Animation::create(delay);
+  for (int digit = 0; digit <= 9 && animation->addSpriteFrameWithFileName(withDigit(digit)); ++digit) {
+  }
+  if (animation->getFrames()->empty()) return nullptr;
+
+  SpriteAutoScale* sprite = SpriteAutoScale::create(withDigit(0));
+  if (!sprite) return nullptr;
+  rp::Animate* animate = rp::Animate::create(animation);
+  animate->setRandomMode(random);
+  rp::Action* forever = rp::RepeatForever::create(animate);
+  forever->setTag(kFullscreenAnimTag);
+  sprite->runAction(forever);
+  return sprite;
+}
 
 void Level::update(float) {
   if (startupFrames > 0 && --startupFrames == 0) setScale(1.0f);

@@ -34,6 +34,7 @@ enum eSport {
 class Level : public rp::Node {
  public:
   static const char* const kSportNames[kSportUnknown + 1];
+  static constexpr int kFullscreenAnimTag = 0x5a11;
 
   // Builds the level from the TMX map at `path`. A background the catalogue names that cannot be
   // loaded, or a map without a known "sport", stops with the content assertion.
@@ -50,8 +51,9 @@ class Level : public rp::Node {
   const char* getSportName() const;
   // The game layer's zoom changed: the first background keeps covering the screen.
   void onLayerScale();
-  // An animated full-screen sprite for the background `name`, or null. Backgrounds are plain
-  // pictures so far, so it gives null and the picture is loaded instead.
+  // An animated full-screen sprite for an asset whose name (or app-profile "filename") holds a
+  // '*' standing for the frame digit; null when there is no such pattern or no frame 0. The
+  // animation runs under kFullscreenAnimTag.
   rp::Sprite* addFullscreenAnim(const char* name);
 
   eSport getSport() const { return sport; }

@@ -8,6 +8,9 @@
 #include "StartupFixture.h"
 #include "engine/base/String.h"
 #include "engine/scene/Layer.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/sprites/Animate.h"
+#include "engine/sprites/Animation.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "kit/KITContentError.h"
@@ -158,6 +161,36 @@ TEST_F(LevelTest, IsInvisibleUntilItsSecondUpdate) {
   level.update(1.0f / 60);
   EXPECT_FLOAT_EQ(level.getScale(), 1);
   EXPECT_EQ(level.startupFrames, 0);
+}
+
+// The background's looping animation, checked for its frame count, delay and random flag.
+void expectAnimatedBackground(const Level& level, std::size_t frames, float delay, bool random) {
+  ASSERT_NE(level.background, nullptr);
+  auto* forever = dynamic_cast<rp::RepeatForever*>(level.background->getActionByTag(Level::kFullscreenAnimTag));
+  ASSERT_NE(forever, nullptr) << "the background runs no animation";
+  auto* animate = dynamic_cast<rp::Animate*>(forever->getInnerAction());
+  ASSERT_NE(animate, nullptr);
+  EXPECT_EQ(animate->getAnimation()->getFrames()->count(), frames);
+  EXPECT_FLOAT_EQ(animate->getAnimation()->getDelayPerUnit(), delay);
+  EXPECT_EQ(animate->isRandomMode(), random);
+}
+
+TEST_F(LevelTest, AnAnimatedBackgroundTakesItsPatternDelayAndOrderFromTheAppProfile) {
+  expectAnimatedBackground(load("animated"), 4, 0.2f, false);
+}
+
+TEST_F(LevelTest, AnAnimatedBackgroundWithoutAnAppEntryPlaysItsOwnPatternAtRandom) {
+  expectAnimatedBackground(load("animdefault"), 2, 0.15f, true);
+}
+
+TEST_F(LevelTest, AStarPatternWithoutFrameZeroIsAMissingBackground) {
+  EXPECT_EQ(failureOf("animmissing"), "ERROR! Background 'backgrounds/missing*.jpg' not found.");
+}
+
+TEST_F(LevelTest, APlainNameIsNoAnimation) {
+  Level& level = load("meadow");
+  EXPECT_EQ(level.addFullscreenAnim("backgrounds/sky.jpg"), nullptr);
+  EXPECT_EQ(level.addFullscreenAnim(nullptr), nullptr);
 }
 
 }  // namespace
