@@ -1,8 +1,12 @@
 #include "Game/Level.h"
 
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Game/CollisionCategories.h"
+#include "Game/GameEngine.h"
 #include "Game/LevelLayer.h"
 #include "Game/SpriteAutoScale.h"
 #include "engine/actions/RepeatForever.h"
@@ -14,6 +18,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/sprites/Animate.h"
 #include "engine/sprites/Animation.h"
+#include "engine/tilemap/TMXLayer.h"
+#include "engine/tilemap/TMXTileFlags.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "kit/KITApp.h"
 #include "kit/KITSupport.h"
@@ -29,6 +35,38 @@ constexpr float kUpdateInterval = 1.0f / 60;
 constexpr float kFullscreenAnimDelay = 0.15f;
 constexpr const char* kJpgExtension = ".jpg";
 constexpr const char* kPngExtension = ".png";
+
+constexpr std::uint16_t kMaskAll = 0xFFFF;
+constexpr std::uint16_t kMaskWall = kCategoryDragon;
+constexpr float kTileDensity = 1.0f;
+constexpr float kTileFriction = 0.3f;
+
+bool hasProperty(const rp::Dictionary* properties, const char* key) {
+  return properties && properties->objectForKey(key) != nullptr;
+}
+
+bool hasNonEmptyString(const rp::Dictionary* properties, const char* key) {
+  if (!properties) return false;
+  const auto* value = properties->objectForKeyAs<rp::String>(key);
+  return value && !value->getText().empty();
+}
+
+void setString(rp::Dictionary* properties, const char* key, const char* text) {
+  properties->setObject(rp::String::create(text), key);
+}
+
+rp::Point tileCoord(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
+
+// Triangle tiles are drawn with a rising slope and flipped in the map editor to face other ways;
+// the body follows the picture.
+float triangleAngle(std::uint32_t flags) {
+  const bool horizontal = (flags & rp::kTMXTileHorizontalFlag) != 0;
+  const bool vertical = (flags & rp::kTMXTileVerticalFlag) != 0;
+  if (horizontal && vertical) return std::numbers::pi_v<float>;
+  if (horizontal) return -std::numbers::pi_v<float> / 2;
+  if (vertical) return std::numbers::pi_v<float> / 2;
+  return 0;
+}
 
 const char* backgroundMissing(const std::string& name) {
   return stringWithFormat("ERROR! Background '%s' not found.", name.c_str());
@@ -71,6 +109,9 @@ Level::Level(const char* path) {
   objectLayer = new rp::Layer();
   addChild(objectLayer, kObjectLayerZ);
 
+  createPhysicalWorld();
+  prepareLayers();
+
   setScale(0);
   startupFrames = kStartupFrames;
   schedule(&Level::update, kUpdateInterval);
@@ -85,6 +126,8 @@ Level::~Level() {
   remove(objectLayer);
   remove(tileMap);
   if (objectLayer) objectLayer->release();
+  // Last: the objects released with the object layer may still own bodies of this world.
+  world.reset();
 }
 
 rp::Sprite* Level::makeBackground(const char* path, int index) {
@@ -197,4 +240,157 @@ rp::Sprite* Level::addFullscreenAnim(const char* name) {
 
 void Level::update(float) {
   if (startupFrames > 0 && --startupFrames == 0) setScale(1.0f);
+}
+
+void Level::createPhysicalWorld() {
+  world = std::make_unique<b2World>(b2Vec2(0, gravity));
+  world->SetAllowSleeping(true);
+  world->SetContinuousPhysics(true);
+  world->SetContactListener(this);
+}
+
+void Level::prepareLayers() {
+  layerCount = 0;
+  std::vector<std::pair<rp::TMXLayer*, int>> ordered;
+  for (rp::TMXLayer* layer : tileMap->getLayers()) {
+    ordered.emplace_back(layer, prepareLayer(layer));
+    ++layerCount;
+  }
+  for (const auto& [layer, z] : ordered) tileMap->reorderChild(layer, z);
+}
+
+int Level::prepareLayer(rp::TMXLayer* layer) {
+  const rp::Dictionary* properties = layer->getProperties();
+  const rp::String* zValue = layer->propertyNamed("z");
+  const int z = zValue && zValue->intValue() != 0 ? zValue->intValue() : layerCount + 1;
+  const bool collision = hasProperty(properties, "collision");
+  const bool terrain = hasProperty(properties, "terrain");
+  if (!collision && !terrain && !hasProperty(properties, "pickups")) return z;
+  if (collision || terrain) {
+    if (terrain) createTerrain(layer);
+    layer->setVisible(false);
+  } else {
+    pickupsLayer = layer;
+  }
+  createFixtures(layer);
+  return z;
+}
+
+void Level::createFixtures(rp::TMXLayer* layer) {
+  const rp::Size size = layer->getLayerSize();
+  const float tileWidth = layer->getMapTileSize().width;
+  const int mapHeight = static_cast<int>(tileMap->getMapSize().height);
+  for (int row = 0; row < static_cast<int>(size.height); ++row) {
+    for (int column = 0; column < static_cast<int>(size.width); ++column) {
+      std::uint32_t flags = 0;
+      const std::uint32_t gid = layer->tileGIDAt(tileCoord(column, row), &flags);
+      if (gid == 0) continue;
+      rp::Dictionary* properties = tileMap->propertiesForGID(gid);
+      if (properties && hasProperty(properties, "destructible")) setString(properties, "death", "true");
+      const bool isObject = hasProperty(properties, "pickup") || hasProperty(properties, "death");
+      if (isObject) {
+        setString(properties, "tileX", stringWithFormat("%d", column));
+        setString(properties, "tileY", stringWithFormat("%d", row));
+        setString(properties, "x", stringWithFormat("%f", column * tileWidth));
+        setString(properties, "y", stringWithFormat("%f", (mapHeight - row - 1) * tileWidth));
+        setString(properties, "width", stringWithFormat("%f", tileWidth));
+        setString(properties, "height", stringWithFormat("%f", tileWidth));
+        continue;
+      }
+      const bool isTriangle = hasProperty(properties, "triangle");
+      const std::uint16_t mask = hasProperty(properties, "wall") ? kMaskWall : kMaskAll;
+      const rp::Point corner = layer->positionAt(tileCoord(column, row));
+      b2Vec2 position(corner.x, corner.y);
+      createCollisionFixture(position, isTriangle, mask, true);
+      if (isTriangle) {
+        b2Body* body = tileBodies.back();
+        body->SetTransform(body->GetPosition(), triangleAngle(flags));
+      }
+    }
+  }
+}
+
+void Level::createTerrain(rp::TMXLayer* layer) {
+  terrainPointCount = 0;
+  const int half = static_cast<int>(tileMap->getTileSize().width / 2);
+  const rp::Size size = layer->getLayerSize();
+  for (int column = 0; column < static_cast<int>(size.width); ++column) {
+    for (int row = 0; row < static_cast<int>(size.height); ++row) {
+      const rp::Point coord = tileCoord(column, row);
+      const rp::Dictionary* properties = tileMap->propertiesForGID(layer->tileGIDAt(coord));
+      if (!hasNonEmptyString(properties, "terrain")) continue;
+      contentAssert(terrainPointCount < kMaxTerrainPoints, "ERROR! Too many terrain points in map file.");
+      rp::Point point = layer->positionAt(coord);
+      if (terrainPointCount > 0) point.x += half;
+      point.y += half;
+      // A negative y ends an island; the terrain builder reads it back as the absolute value.
+      if (hasNonEmptyString(properties, "terminal")) point.y = -point.y;
+      terrainPoints[terrainPointCount++] = point;
+      layer->removeTileAt(coord);
+    }
+  }
+  if (terrainPointCount > 0) terrainPoints[terrainPointCount - 1].x += half;
+}
+
+void Level::createCollisionFixture(b2Vec2& position, bool isTriangle, std::uint16_t maskBits, bool isFrictionless) {
+  const float pixelsPerMeter = GameEngine::getPixelsPerMeter();
+  position *= 1 / pixelsPerMeter;
+  const rp::Size tile = tileMap->getTileSize();
+  b2Vec2 tileSize(tile.width / pixelsPerMeter, tile.height / pixelsPerMeter);
+  if (KITApp::isRetinaEnabled()) tileSize *= 0.5f;
+  const b2Vec2 half = 0.5f * tileSize;
+
+  b2BodyDef bodyDef;
+  bodyDef.type = b2_staticBody;
+  bodyDef.position = position + half;
+  b2Body* body = world->CreateBody(&bodyDef);
+
+  b2PolygonShape shape;
+  if (isTriangle) {
+    const b2Vec2 corners[] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}};
+    shape.Set(corners, 3);
+  } else {
+    shape.SetAsBox(half.x, half.y);
+  }
+  b2FixtureDef fixtureDef;
+  fixtureDef.shape = &shape;
+  fixtureDef.density = kTileDensity;
+  fixtureDef.friction = isFrictionless ? 0 : kTileFriction;
+  fixtureDef.restitution = 0;
+  fixtureDef.filter.categoryBits = kCategoryTile;
+  fixtureDef.filter.maskBits = maskBits;
+  body->CreateFixture(&fixtureDef);
+  tileBodies.push_back(body);
+}
+
+b2Fixture* Level::fixtureAt(const rp::Point& point, float radius) {
+  const float pixelsPerMeter = GameEngine::getPixelsPerMeter();
+  const float reach = (radius + tileMap->getTileSize().width / 2) / pixelsPerMeter;
+  const b2Vec2 centre(point.x / pixelsPerMeter, point.y / pixelsPerMeter);
+  for (b2Body* body : tileBodies) {
+    if ((body->GetPosition() - centre).LengthSquared() > reach * reach) continue;
+    b2Fixture* fixture = body->GetFixtureList();
+    if (!fixture->IsSensor() && fixture->GetFilterData().maskBits != kMaskWall) return fixture;
+  }
+  return nullptr;
+}
+
+void Level::removeTilesAt(int column, int row, int radius, bool shiftUp) {
+  for (rp::TMXLayer* layer : tileMap->getLayers()) {
+    if (hasProperty(layer->getProperties(), "pickups")) continue;
+    std::uint32_t flags = 0;
+    std::uint32_t gid = layer->tileGIDAt(tileCoord(column, row), &flags);
+    if (gid == 0) continue;
+    for (int y = row - radius; y <= row + radius; ++y) {
+      for (int x = column - radius; x <= column + radius; ++x) layer->removeTileAt(tileCoord(x, y));
+    }
+    if (!shiftUp) continue;
+    for (int y = row - 1; y >= 0; --y) {
+      std::uint32_t aboveFlags = 0;
+      const std::uint32_t above = layer->tileGIDAt(tileCoord(column, y), &aboveFlags);
+      layer->setTileGID(gid, tileCoord(column, y), flags);
+      gid = above;
+      flags = aboveFlags;
+    }
+  }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Color.h"
@@ -11,6 +15,7 @@ namespace rp {
 class Layer;
 class Sprite;
 class String;
+class TMXLayer;
 class TMXTiledMap;
 }  // namespace rp
 
@@ -31,10 +36,11 @@ enum eSport {
 // One loaded level: the TMX map of a level file, its backgrounds and what its map properties say.
 // The game layer creates one at a time, holds it as a child and destroys it for the next. A level
 // is invisible (scale 0) from its construction until its second update.
-class Level : public rp::Node {
+class Level : public rp::Node, public b2ContactListener {
  public:
   static const char* const kSportNames[kSportUnknown + 1];
   static constexpr int kFullscreenAnimTag = 0x5a11;
+  static constexpr int kMaxTerrainPoints = 64;
 
   // Builds the level from the TMX map at `path`. A background the catalogue names that cannot be
   // loaded, or a map without a known "sport", stops with the content assertion.
@@ -56,6 +62,30 @@ class Level : public rp::Node {
   // animation runs under kFullscreenAnimTag.
   rp::Sprite* addFullscreenAnim(const char* name);
 
+  // The world this level's bodies live in, with the level as its contact listener.
+  void createPhysicalWorld();
+  // Gives every tile layer of the map its role and its z-order inside the map.
+  void prepareLayers();
+  // Decides the role of one layer and returns the z-order it is to get.
+  int prepareLayer(rp::TMXLayer* layer);
+  // One static body per solid tile of the layer; pickup and death tiles get their position
+  // entries in their GID's property set instead.
+  void createFixtures(rp::TMXLayer* layer);
+  // Reads the terrain key points of the layer into terrainPoints and takes those tiles away. More
+  // than kMaxTerrainPoints stops with the content assertion.
+  void createTerrain(rp::TMXLayer* layer);
+  // One static tile body whose bottom-left corner is at `position` (points, turned into metres in
+  // place), appended to tileBodies.
+  void createCollisionFixture(b2Vec2& position, bool isTriangle, std::uint16_t maskBits, bool isFrictionless);
+  // The first solid, non-wall tile fixture whose body lies within `radius` plus half a tile of
+  // `point` (both in points), or null.
+  b2Fixture* fixtureAt(const rp::Point& point, float radius);
+  // Clears the tiles within `radius` of (column, row) on every layer that has a tile there, the
+  // pickups layer excepted; with `shiftUp` the column above moves one row up. Bodies stay.
+  void removeTilesAt(int column, int row, int radius, bool shiftUp);
+
+  b2World* getWorld() const { return world.get(); }
+
   eSport getSport() const { return sport; }
   bool getIsComplete() const { return isComplete; }
   bool getIsCompleteSuccess() const { return isCompleteSuccess; }
@@ -65,11 +95,14 @@ class Level : public rp::Node {
   virtual bool getScrolling() const { return scrolling; }
   virtual bool getHasTargets() const { return hasTargets; }
 
+  std::unique_ptr<b2World> world;
   rp::TMXTiledMap* tileMap = nullptr;
+  rp::TMXLayer* pickupsLayer = nullptr;
   rp::Layer* objectLayer = nullptr;
   rp::Color3B color = rp::Color3B::kBlack;
   rp::Sprite* background = nullptr;
   rp::Sprite* background2 = nullptr;
+  std::int32_t layerCount = 0;
   std::int32_t startupFrames = 0;
   std::int32_t borderTop = 0;
   std::int32_t borderBottom = 0;
@@ -79,6 +112,9 @@ class Level : public rp::Node {
   bool isComplete = false;
   bool isCompleteSuccess = false;
   eSport sport = kSportUnknown;
+  std::vector<b2Body*> tileBodies;
+  rp::Point terrainPoints[kMaxTerrainPoints];
+  std::int32_t terrainPointCount = 0;
   bool isEndless = false;
   bool fixedCamera = false;
   bool scrolling = false;

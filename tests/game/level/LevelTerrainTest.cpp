@@ -1,0 +1,45 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+
+namespace {
+
+TEST_F(LevelWorldTest, TerrainTilesBecomePointsAndTheRestOfTheLayerBecomesFixtures) {
+  Level& level = load("terrain");
+  ASSERT_EQ(level.terrainPointCount, 3);
+  // The first point at its tile's left edge, the middle one at its centre, the last at its right edge.
+  EXPECT_EQ(level.terrainPoints[0], rp::Point(0, 16));
+  EXPECT_EQ(level.terrainPoints[1], rp::Point(32 + 16, 16));
+  EXPECT_EQ(level.terrainPoints[2], rp::Point(64 + 32, 16));
+  for (int column = 0; column < 3; ++column) EXPECT_EQ(gidAt("ground", column, 2), 0u) << column;
+  EXPECT_EQ(gidAt("ground", 3, 2), kPlain);
+  ASSERT_EQ(level.tileBodies.size(), 1u);
+  EXPECT_EQ(level.tileBodies[0]->GetPosition(), b2Vec2(3.5f, 0.5f));
+  EXPECT_FALSE(layer("ground").isVisible());
+}
+
+TEST_F(LevelWorldTest, TerrainPointsGoColumnByColumnAndATerminalOneIsNegative) {
+  Level& level = load("terminal");
+  ASSERT_EQ(level.terrainPointCount, 2);
+  EXPECT_EQ(level.terrainPoints[0], rp::Point(0, 16));
+  EXPECT_EQ(level.terrainPoints[1], rp::Point(32 + 32, -(32 + 16)));
+  EXPECT_TRUE(level.tileBodies.empty());
+}
+
+TEST_F(LevelWorldTest, SixtyFourTerrainPointsFit) {
+  Level& level = load("terrain64");
+  ASSERT_EQ(level.terrainPointCount, Level::kMaxTerrainPoints);
+  EXPECT_EQ(level.terrainPoints[63], rp::Point(63 * 32 + 32, 16));
+}
+
+TEST_F(LevelWorldTest, ASixtyFifthTerrainPointStopsConstruction) {
+  EXPECT_EQ(failureOf("terrain65"), "ERROR! Too many terrain points in map file.");
+}
+
+TEST_F(LevelWorldTest, AMapWithoutTerrainHasNoTerrainPoints) {
+  EXPECT_EQ(load("layers").terrainPointCount, 0);
+}
+
+}  // namespace
