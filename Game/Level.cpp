@@ -106,8 +106,8 @@ Level::Level(const char* path) {
   levelSizeInPoints = levelSize;
   if (KITApp::isRetinaEnabled()) levelSizeInPoints = rp::Size(levelSize.width / 2, levelSize.height / 2);
 
-  objectLayer = new rp::Layer();
-  addChild(objectLayer, kObjectLayerZ);
+  objectLayer = rp::RefPtr<rp::Layer>::adopt(new rp::Layer());
+  addChild(objectLayer.get(), kObjectLayerZ);
 
   createPhysicalWorld();
   prepareLayers();
@@ -123,9 +123,9 @@ Level::~Level() {
   };
   remove(background);
   remove(background2);
-  remove(objectLayer);
+  remove(objectLayer.get());
   remove(tileMap);
-  if (objectLayer) objectLayer->release();
+  objectLayer.reset();
   // Last: the objects released with the object layer may still own bodies of this world.
   world.reset();
 }

@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/Node.h"
 
@@ -89,7 +90,7 @@ class Level : public rp::Node, public b2ContactListener {
   eSport getSport() const { return sport; }
   bool getIsComplete() const { return isComplete; }
   bool getIsCompleteSuccess() const { return isCompleteSuccess; }
-  rp::Layer* getObjectLayer() const { return objectLayer; }
+  rp::Layer* getObjectLayer() const { return objectLayer.get(); }
   virtual bool getIsEndless() const { return isEndless; }
   virtual bool getFixedCamera() const { return fixedCamera; }
   virtual bool getScrolling() const { return scrolling; }
@@ -98,7 +99,9 @@ class Level : public rp::Node, public b2ContactListener {
   std::unique_ptr<b2World> world;
   rp::TMXTiledMap* tileMap = nullptr;
   rp::TMXLayer* pickupsLayer = nullptr;
-  rp::Layer* objectLayer = nullptr;
+  // Held by the level as well as by its node, and released before the world goes; a RefPtr so that a
+  // construction stopped by a content error does not leak it.
+  rp::RefPtr<rp::Layer> objectLayer;
   rp::Color3B color = rp::Color3B::kBlack;
   rp::Sprite* background = nullptr;
   rp::Sprite* background2 = nullptr;
