@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/LevelLayer.h"
+#include "LevelLayerFixture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "engine/io/FileUtils.h"
@@ -24,23 +25,9 @@ namespace {
 //   4 [alps/glacier, [ice], [snow, slush]]      a map in a folder, two terrains
 //   5 a dictionary                              no usable entry
 //   6 cycle06
-class LevelLayerCatalogueTest : public testing::Test {
+class LevelLayerCatalogueTest : public LevelLayerTest {
  protected:
-  void SetUp() override {
-    savedRoot_ = rp::FileUtils::shared().getRootDirectory();
-    savedResources_ = rp::FileUtils::shared().getResourceDirectory();
-    rp::FileUtils::shared().setRootDirectory(rptest::testData("game/catalogue").string());
-    rp::SettingsStore::shared().setDataDirectory(data_.path().string());
-  }
-
-  void TearDown() override {
-    LevelLayer::resetForTesting();
-    rp::AutoreleasePool::shared().drain();
-    rp::SettingsStore::shared().close();
-    rp::SettingsStore::shared().setDataDirectory("");
-    rp::FileUtils::shared().setRootDirectory(savedRoot_);
-    rp::FileUtils::shared().setResourceDirectory(savedResources_);
-  }
+  std::filesystem::path root() const override { return rptest::testData("game/catalogue"); }
 
   static rp::SettingsStore& store() { return rp::SettingsStore::shared(); }
 
@@ -54,12 +41,6 @@ class LevelLayerCatalogueTest : public testing::Test {
     for (const std::string& name : names) store().setStringForKey(name, "complete");
     store().flush();
   }
-
-  rptest::TempDir data_;
-
- private:
-  std::string savedRoot_;
-  std::string savedResources_;
 };
 
 std::string text(const rp::String* value) { return value ? value->getText() : "(null)"; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/LevelLayer.h"
+#include "LevelLayerFixture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "engine/io/FileUtils.h"
@@ -18,23 +19,9 @@
 namespace {
 
 // Each test writes its own app profile into a fresh resource root and gets a fresh singleton.
-class LevelLayerSettingsTest : public testing::Test {
+class LevelLayerSettingsTest : public LevelLayerTest {
  protected:
-  void SetUp() override {
-    savedRoot_ = rp::FileUtils::shared().getRootDirectory();
-    savedResources_ = rp::FileUtils::shared().getResourceDirectory();
-    rp::FileUtils::shared().setRootDirectory(root_.path().string());
-    rp::SettingsStore::shared().setDataDirectory(data_.path().string());
-  }
-
-  void TearDown() override {
-    LevelLayer::resetForTesting();
-    rp::AutoreleasePool::shared().drain();
-    rp::SettingsStore::shared().close();
-    rp::SettingsStore::shared().setDataDirectory("");
-    rp::FileUtils::shared().setRootDirectory(savedRoot_);
-    rp::FileUtils::shared().setResourceDirectory(savedResources_);
-  }
+  std::filesystem::path root() const override { return root_.path(); }
 
   void writeProfile(const std::string& attributes) const {
     root_.write("art/profiles/App profile.plist",
@@ -48,11 +35,6 @@ class LevelLayerSettingsTest : public testing::Test {
   }
 
   rptest::TempDir root_;
-  rptest::TempDir data_;
-
- private:
-  std::string savedRoot_;
-  std::string savedResources_;
 };
 
 std::string text(const char* value) { return value ? value : "(null)"; }

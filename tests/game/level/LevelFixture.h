@@ -15,34 +15,14 @@
 
 // A level built from one of the maps of tests/data/game/level (32-point tiles, 32 points per metre),
 // held by the test.
-class LevelWorldTest : public StartupTest {
+class LevelWorldTest : public LevelBuildTest {
  protected:
   void SetUp() override {
-    StartupTest::SetUp();
-    useRoot(rptest::testData("game/level"));
     GameEngine::kPixelsPerMeter = 32;
-    LevelLayer::Instance();
+    LevelBuildTest::SetUp();
   }
 
-  void TearDown() override {
-    if (level_) level_->release();
-    StartupTest::TearDown();
-  }
-
-  Level& load(const std::string& map) {
-    level_ = new Level(("levels/" + map + ".tmx").c_str());
-    return *level_;
-  }
-
-  // The message the content assertion stops construction with, "" when it does not.
-  static std::string failureOf(const std::string& map) {
-    try {
-      (new Level(("levels/" + map + ".tmx").c_str()))->release();
-    } catch (const KITContentError& error) {
-      return error.what();
-    }
-    return "";
-  }
+  std::filesystem::path contentRoot() const override { return rptest::testData("game/level"); }
 
   rp::TMXLayer& layer(const std::string& name) const {
     rp::TMXLayer* found = level_->tileMap->layerNamed(name);
@@ -60,7 +40,6 @@ class LevelWorldTest : public StartupTest {
     return value ? value->getText() : "<absent>";
   }
 
-  Level* level_ = nullptr;
 };
 
 // GIDs of tests/data/game/level/art/tiles/blocks.tsx.

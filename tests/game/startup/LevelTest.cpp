@@ -17,36 +17,7 @@
 
 namespace {
 
-// A level made as the game layer makes it, held by the test.
-class LevelTest : public StartupTest {
- protected:
-  void SetUp() override {
-    StartupTest::SetUp();
-    LevelLayer::Instance();
-  }
-
-  void TearDown() override {
-    if (level_) level_->release();
-    StartupTest::TearDown();
-  }
-
-  Level& load(const std::string& map) {
-    level_ = new Level(("levels/" + map + ".tmx").c_str());
-    return *level_;
-  }
-
-  // The message the content assertion stops construction with, "" when it does not.
-  static std::string failureOf(const std::string& map) {
-    try {
-      (new Level(("levels/" + map + ".tmx").c_str()))->release();
-    } catch (const KITContentError& error) {
-      return error.what();
-    }
-    return "";
-  }
-
-  Level* level_ = nullptr;
-};
+using LevelTest = LevelBuildTest;
 
 struct SportCase {
   const char* map;
