@@ -13,10 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <unistd.h>
-#include <zlib.h>
-#include <zstd.h>
 
 #include "engine/tilemap/TMXMapInfo.h"
+#include "support/TmxEncoding.h"
 
 namespace {
 
@@ -36,35 +35,6 @@ std::vector<std::uint32_t> layerTiles(int layer) {
   return tiles;
 }
 
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t group = std::uint32_t{bytes[i]} << 16;
-    if (i + 1 < bytes.size()) group |= std::uint32_t{bytes[i + 1]} << 8;
-    if (i + 2 < bytes.size()) group |= bytes[i + 2];
-    text += alphabet[group >> 18 & 63];
-    text += alphabet[group >> 12 & 63];
-    text += i + 1 < bytes.size() ? alphabet[group >> 6 & 63] : '=';
-    text += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
-  }
-  return text;
-}
-
-std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& bytes, bool gzip) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-  std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32);
-  stream.next_in = const_cast<Bytef*>(bytes.data());
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 std::string layerData(const std::string& encoding, const std::vector<std::uint32_t>& tiles) {
   if (encoding == "xml") {
     std::string text = "<data>\n";
@@ -79,18 +49,14 @@ std::string layerData(const std::string& encoding, const std::vector<std::uint32
     }
     return text + "\n</data>";
   }
-  std::vector<std::uint8_t> bytes;
-  for (std::uint32_t tile : tiles) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(tile >> shift));
-  }
+  using namespace rptest::tmx;
+  const std::vector<std::uint8_t> bytes = littleEndian(tiles);
   if (encoding == "base64") return "<data encoding=\"base64\">\n" + base64(bytes) + "\n</data>";
   if (encoding == "zstd") {
-    std::vector<std::uint8_t> packed(ZSTD_compressBound(bytes.size()));
-    packed.resize(ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), 3));
-    return "<data encoding=\"base64\" compression=\"zstd\">\n" + base64(packed) + "\n</data>";
+    return "<data encoding=\"base64\" compression=\"zstd\">\n" + base64(zstdCompress(bytes)) + "\n</data>";
   }
-  return "<data encoding=\"base64\" compression=\"" + encoding + "\">\n" + base64(deflated(bytes, encoding == "gzip")) +
-         "\n</data>";
+  return "<data encoding=\"base64\" compression=\"" + encoding + "\">\n" +
+         base64(zlibCompress(bytes, encoding == "gzip")) + "\n</data>";
 }
 
 std::string mapText(const std::string& encoding) {

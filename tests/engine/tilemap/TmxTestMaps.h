@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
-// Builders for the small inline maps of the tile map tests, and the encoders that make their layer
-// data in each of Tiled's forms.
-namespace rptest::tmx {
+#include "support/TmxEncoding.h"
 
-std::vector<std::uint8_t> littleEndian(const std::vector<std::uint32_t>& tiles);
-std::string base64(const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& bytes, bool gzip);
-std::vector<std::uint8_t> zstdCompress(const std::vector<std::uint8_t>& bytes);
+// Builders for the small inline maps of the tile map tests; the layer-data encoders are in
+// support/TmxEncoding.h.
+namespace rptest::tmx {
 
 // A map of `width` x `height` tiles of 16 pixels with one embedded tileset of four tiles (GIDs 1 to 4,
 // the second with the property "kind" = "spike") and `body` after it.
