@@ -1,5 +1,6 @@
 #include "Game/Level.h"
 
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -35,6 +36,8 @@ constexpr float kUpdateInterval = 1.0f / 60;
 constexpr float kFullscreenAnimDelay = 0.15f;
 constexpr const char* kJpgExtension = ".jpg";
 constexpr const char* kPngExtension = ".png";
+constexpr float kTapThreshold = 10;
+constexpr double kLongPressMilliseconds = 200;
 
 constexpr std::uint16_t kMaskAll = 0xFFFF;
 constexpr std::uint16_t kMaskWall = kCategoryDragon;
@@ -76,6 +79,11 @@ const char* backgroundMissing(const std::string& name) {
 
 const char* const Level::kSportNames[kSportUnknown + 1] = {"Run",  "Cycle",   "Fly",   "Shoot", "Jump",
                                                            "Pilot", "Warrior", "Racer", "Ski",   "unknown"};
+
+const char* const Level::kScoreSfx = "checkpoint.wav";
+std::int32_t Level::kObstacleSpacing = 0;
+float Level::sPlayerOffsetX = -1;
+float Level::sPlayerOffsetY = -1;
 
 Level::Level(const char* path) {
   const rp::Size window = rp::Director::shared()->getWinSize();
@@ -240,6 +248,74 @@ rp::Sprite* Level::addFullscreenAnim(const char* name) {
 
 void Level::update(float) {
   if (startupFrames > 0 && --startupFrames == 0) setScale(1.0f);
+}
+
+void Level::pause(bool paused) {
+  isPaused = paused;
+  if (paused) cancelTouch();
+}
+
+void Level::onTouchBegan(const rp::Point& point) {
+  isTouched = true;
+  touchPosition = point;
+  touchStart = point;
+  touchStartTime = KITApp::getCurrentTimeInSeconds();
+}
+
+void Level::onTouchMoved(const rp::Point& point) {
+  if (isTouched) touchPosition = point;
+}
+
+void Level::onTouchEnded(const rp::Point& point) {
+  if (!isTouched) return;
+  const bool wasLongPress = isLongPress;
+  cancelTouch();
+  if (wasLongPress) return;
+  swipe.Set(point.x - touchStart.x, point.y - touchStart.y);
+  // Only the vertical movement tells a tap from a swipe: a sideways drag is still a tap.
+  if (std::fabs(swipe.y) < kTapThreshold) {
+    swipe.SetZero();
+    isTap = true;
+  } else {
+    swipe.y -= kTapThreshold;
+  }
+  swipe.Set(std::round(swipe.x), std::round(swipe.y));
+}
+
+void Level::cancelTouch() {
+  isTap = false;
+  isLongPress = false;
+  isTouched = false;
+  touchPosition = rp::Point();
+  swipe.SetZero();
+}
+
+bool Level::getIsPressed() {
+  if (isTouched && !isLongPress) {
+    const double heldMilliseconds = (KITApp::getCurrentTimeInSeconds() - touchStartTime) * 1000;
+    if (heldMilliseconds > kLongPressMilliseconds) isLongPress = true;
+  }
+  return isLongPress;
+}
+
+bool Level::takeTouchPosition(rp::Point& out) {
+  if (touchPosition == rp::Point()) return false;
+  out = touchPosition;
+  cancelTouch();
+  return true;
+}
+
+bool Level::takeSwipe(b2Vec2& out) {
+  if (swipe.y == 0) return false;
+  out = swipe;
+  cancelTouch();
+  return true;
+}
+
+bool Level::takeTap() {
+  if (!isTap) return false;
+  cancelTouch();
+  return true;
 }
 
 void Level::createPhysicalWorld() {

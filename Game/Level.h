@@ -13,12 +13,17 @@
 #include "engine/scene/Node.h"
 
 namespace rp {
+class Dictionary;
+class LabelBMFont;
 class Layer;
 class Sprite;
 class String;
 class TMXLayer;
 class TMXTiledMap;
 }  // namespace rp
+
+class LevelObject;
+class Player;
 
 // A level's sport, the index of its name in kSportNames.
 enum eSport {
@@ -42,35 +47,71 @@ class Level : public rp::Node, public b2ContactListener {
   static const char* const kSportNames[kSportUnknown + 1];
   static constexpr int kFullscreenAnimTag = 0x5a11;
   static constexpr int kMaxTerrainPoints = 64;
+  // The sound of scoring.
+  static const char* const kScoreSfx;
+  // Tiles between generated obstacles in endless levels; set by Obstacle::reset from the app profile.
+  static std::int32_t kObstacleSpacing;
+  // The app profile's camera lead, -1 while not set.
+  static float sPlayerOffsetX;
+  static float sPlayerOffsetY;
 
   // Builds the level from the TMX map at `path`. A background the catalogue names that cannot be
   // loaded, or a map without a known "sport", stops with the content assertion.
   explicit Level(const char* path);
   ~Level() override;
 
+  // The frame: fixed 1/60 s physics steps with an object pass after each, then the camera, the
+  // endless obstacles, the treadmill and the terrain; after completion a late tap leaves the level.
   void update(float dt) override;
 
+  virtual std::int32_t getScore() const { return score; }
+  virtual bool getIsEndless() const { return isEndless; }
+  virtual bool getFixedCamera() const { return fixedCamera; }
+  virtual bool getScrolling() const { return scrolling; }
+  virtual bool getHasTargets() const { return hasTargets; }
+  virtual rp::Point getTouchPosition() const { return touchPosition; }
+  virtual bool getIsTouched() const { return isTouched; }
+
+  // Map properties and sport.
   // Reads the map properties once: the sport, gravity, the camera and endless flags, the borders,
   // the level's own music and its colour.
   void parseMapProperties();
   // The sport of that name among the nine real sports; any other name leaves the sport unchanged.
   void setSport(const rp::String* name);
   const char* getSportName() const;
-  // The game layer's zoom changed: the first background keeps covering the screen.
+
+  // Camera.
+  // The camera range and lead for the current zoom; the camera goes back to the origin.
+  void setupCamera();
+  // Moves the game layer's view so that the player stays at the lead position, within the range.
+  void updateCameraPos();
+  void updateViewWindow();
+  // Keeps the first background and the score label fixed on screen.
+  void animateParallax();
+  // The game layer's zoom changed: the first background keeps covering the screen and the camera
+  // range follows.
   void onLayerScale();
+  // Fades the second background in over the first; false when there is no second one.
+  bool crossFade();
+  // The treadmill of scrolling levels: two decorative layers leapfrog, the tile bodies follow.
+  void setupScroll();
+  void updateScroll();
+  void scroll(float dx);
+
   // An animated full-screen sprite for an asset whose name (or app-profile "filename") holds a
   // '*' standing for the frame digit; null when there is no such pattern or no frame 0. The
   // animation runs under kFullscreenAnimTag.
   rp::Sprite* addFullscreenAnim(const char* name);
 
+  // Physics world and tiles.
   // The world this level's bodies live in, with the level as its contact listener.
   void createPhysicalWorld();
   // Gives every tile layer of the map its role and its z-order inside the map.
   void prepareLayers();
   // Decides the role of one layer and returns the z-order it is to get.
   int prepareLayer(rp::TMXLayer* layer);
-  // One static body per solid tile of the layer; pickup and death tiles get their position
-  // entries in their GID's property set instead.
+  // One static body per solid tile of the layer; pickup and death tiles become objects made from
+  // their GID's property set, with their position entries written into it first.
   void createFixtures(rp::TMXLayer* layer);
   // Reads the terrain key points of the layer into terrainPoints and takes those tiles away. More
   // than kMaxTerrainPoints stops with the content assertion.
@@ -85,43 +126,112 @@ class Level : public rp::Node, public b2ContactListener {
   // pickups layer excepted; with `shiftUp` the column above moves one row up. Bodies stay.
   void removeTilesAt(int column, int row, int radius, bool shiftUp);
 
-  b2World* getWorld() const { return world.get(); }
+  // Objects.
+  // One object per typed object of every object group, all in the object layer on return.
+  void createObjects(const char* path);
+  // The object of the class the type and properties call for, registered; null when the
+  // properties only join the shared death object or name nothing.
+  LevelObject* createObject(const std::string& type, rp::Dictionary* properties);
+  // Configures a new object, gives it its body and queues it for the object layer. Takes over the
+  // creation reference; `properties` may be null.
+  void addObject(LevelObject* object, rp::Dictionary* properties);
+  // Applies the queued removals, then the queued additions.
+  void addAndRemoveObjects();
+  // One update of every object; objects made or removed meanwhile join or leave at its end.
+  void updateObjects(float dt);
+  void objectsOnLevelComplete(bool success);
+  // The first other object of the same solidity whose radius overlaps the object's, or null.
+  LevelObject* objectAt(LevelObject* object, bool solid);
+  void removeDeath();
 
+  // Running the level.
+  void pause(bool paused);
+  // The first call decides the result; later calls are ignored.
+  void completeLevel(bool success);
+  void onCompleteTap();
+  void onPickup(LevelObject* object);
+  void updateObstacles();
+  void onScore(int points);
+  void addScoreFont();
+
+  // Touch model; points in the game layer's coordinates.
+  void onTouchBegan(const rp::Point& point);
+  void onTouchMoved(const rp::Point& point);
+  void onTouchEnded(const rp::Point& point);
+  void cancelTouch();
+  // True once the current touch has lasted more than 200 ms; such a touch ends as neither tap nor
+  // swipe.
+  bool getIsPressed();
+  // Each take hands out its part of the touch state and, when it does, clears all of it.
+  bool takeTouchPosition(rp::Point& out);
+  bool takeSwipe(b2Vec2& out);
+  bool takeTap();
+
+  Player* getPlayer() const { return player; }
+  b2World* getWorld() const { return world.get(); }
   eSport getSport() const { return sport; }
   bool getIsComplete() const { return isComplete; }
   bool getIsCompleteSuccess() const { return isCompleteSuccess; }
+  rp::Point& getCameraPosition() { return cameraPosition; }
   rp::Layer* getObjectLayer() const { return objectLayer.get(); }
-  virtual bool getIsEndless() const { return isEndless; }
-  virtual bool getFixedCamera() const { return fixedCamera; }
-  virtual bool getScrolling() const { return scrolling; }
-  virtual bool getHasTargets() const { return hasTargets; }
+  rp::Point& getPlayerOffset() { return playerOffset; }
+  void getViewWindow(rp::Point& min, rp::Point& max) const {
+    min = viewMin;
+    max = viewMax;
+  }
 
+  Player* player = nullptr;
   std::unique_ptr<b2World> world;
   rp::TMXTiledMap* tileMap = nullptr;
   rp::TMXLayer* pickupsLayer = nullptr;
+  rp::TMXLayer* scrollLayer1 = nullptr;
+  rp::TMXLayer* scrollLayer2 = nullptr;
   // Held by the level as well as by its node, and released before the world goes; a RefPtr so that a
   // construction stopped by a content error does not leak it.
   rp::RefPtr<rp::Layer> objectLayer;
   rp::Color3B color = rp::Color3B::kBlack;
   rp::Sprite* background = nullptr;
   rp::Sprite* background2 = nullptr;
+  LevelObject* deathObject = nullptr;
   std::int32_t layerCount = 0;
   std::int32_t startupFrames = 0;
   std::int32_t borderTop = 0;
   std::int32_t borderBottom = 0;
   rp::Size levelSize;
   rp::Size levelSizeInPoints;
+  rp::Point cameraPosition;
+  rp::Point cameraMin;
+  rp::Point cameraMax;
+  rp::Point viewCentre;
+  rp::Point playerOffset;
   float gravity = -15.0f;
+  double timeAccumulator = 0;
+  double completeTime = 0;
   bool isComplete = false;
   bool isCompleteSuccess = false;
+  bool isPaused = false;
   eSport sport = kSportUnknown;
+  // Each holds the creation reference of its objects until they reach the object layer.
+  std::vector<LevelObject*> objectsToAdd;
+  std::vector<LevelObject*> objectsToRemove;
   std::vector<b2Body*> tileBodies;
+  rp::LabelBMFont* scoreLabel = nullptr;
+  rp::Point viewMin;
+  rp::Point viewMax;
+  rp::Point touchStart;
+  b2Vec2 swipe{0, 0};
+  bool isTap = false;
+  bool isLongPress = false;
+  double touchStartTime = 0;
   rp::Point terrainPoints[kMaxTerrainPoints];
   std::int32_t terrainPointCount = 0;
+  std::int32_t score = 0;
   bool isEndless = false;
   bool fixedCamera = false;
   bool scrolling = false;
   bool hasTargets = false;
+  rp::Point touchPosition;
+  bool isTouched = false;
 
  private:
   // The background of the catalogue's asset `index`, or null when the catalogue names none.
