@@ -20,6 +20,8 @@
 
 namespace {
 
+std::string sMapOverride;
+
 constexpr const char* kNormalFont = "fonts/Haet48.fnt";
 constexpr const char* kDoubleSizeFont = "fonts/Haet96.fnt";
 constexpr int kMessageCount = 8;
@@ -155,13 +157,15 @@ void LevelLayer::exit() {
   audio.pauseBackgroundMusic();
 }
 
+void LevelLayer::setMapOverride(const std::string& path) { sMapOverride = path; }
+
 void LevelLayer::loadLevel(const char* name) {
   unloadLevel();
   isExit = false;
   joystickTouchId = -1;
   const std::string wanted = name && *name ? std::string(name) : getCurrentLevel();
   const int number = getLevelNumber(wanted.c_str());
-  const std::string path = getLevelPathString(number);
+  const std::string path = sMapOverride.empty() ? getLevelPathString(number) : sMapOverride;
   level = new Level(path.c_str());
   addChild(level);
   setZoom(kZoom);
@@ -391,6 +395,7 @@ void LevelLayer::resetForTesting() {
   kDoJoystick = false;
   kDefaultFont = kNormalFont;
   kPlayerSelected.store(-1);
+  sMapOverride.clear();
   kLastLevel = kDefaultLastLevel;
   kZoom = kDefaultZoom;
   kSuccessMessageCount = kSuccessMessageSlots;

@@ -129,6 +129,9 @@ class LevelLayer : public rp::Layer {
   // Index 3: the stored "lastResult", "cancel" when it is empty; "unknown" for every other index.
   static std::string getUserInfoString(int index);
   static void setPlayerSelected(int player);
+  // A map file that every level load plays instead of the catalogue's map, with level 1's assets;
+  // empty (the default) plays the catalogue. For the desktop host's --map.
+  static void setMapOverride(const std::string& path);
 
   // Tests only: back to the state before the first Instance(). The layer is released with the
   // references Instance() took that no scene took over (so a scene holding it must be gone), the
