@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -10,11 +12,19 @@
 
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
+#include "engine/text/LabelBMFont.h"
 #include "kit/KITProfile.h"
 #include "kit/KITSupport.h"
 
@@ -43,6 +53,34 @@ constexpr const char* kCompleteValue = "complete";
 constexpr const char* kLastResultKey = "lastResult";
 constexpr const char* kDefaultMusic = "daytime.mp3";
 constexpr float kBaseMusicVolume = 0.1f;
+constexpr const char* kVersionKey = "version";
+constexpr const char* kSuccessResult = "success";
+constexpr const char* kFailResult = "fail";
+constexpr int kMaxScoreIndex = 0;
+constexpr const char* kScoreFormat = "Score: %d\nMax score: %d";
+
+// The overlay is a little larger than the window so that no edge shows while it trails the camera.
+constexpr float kOverlaySizeFactor = 1.1f;
+constexpr float kDarkFadeDuration = 1.0f;
+constexpr float kClearFadeDuration = 0.33f;
+constexpr float kClearedOverlayLinger = 0.1f;
+constexpr std::uint8_t kDarkOpacity = 128;
+constexpr rp::Color3B kLabelColor{224, 216, 216};
+constexpr float kLabelFadeIn = 0.5f;
+constexpr int kLabelZ = 1;
+constexpr float kResultSuccessY = 0.75f;
+constexpr float kResultFailY = 0.66f;
+constexpr float kInstructionY = 0.25f;
+constexpr float kInstructionScale = 0.5f;
+// A success holds the instruction back longer, so the result is read before the tap that leaves.
+constexpr float kInstructionSuccessDelay = 2.0f;
+constexpr float kInstructionFailDelay = 0.5f;
+constexpr float kMessageY = 0.67f;
+constexpr float kMessageScale = 0.6f;
+constexpr char kMessageLineBreak = '$';
+
+constexpr float kJoystickZoneWidth = 0.5f;
+constexpr float kJoystickZoneHeight = 0.6f;
 
 int kLastLevel = kDefaultLastLevel;
 float kZoom = kDefaultZoom;
@@ -81,6 +119,37 @@ rp::Ref* entryAt(const rp::Array* array, int index) {
   return index < 0 ? nullptr : array->objectAtIndex(static_cast<std::size_t>(index));
 }
 
+// A label of the result screen and of messages, invisible until its fade-in runs; null when the
+// font cannot be read, which the font loader has logged.
+rp::LabelBMFont* makeOverlayLabel(const std::string& text, rp::TextAlignment alignment) {
+  rp::LabelBMFont* label =
+      rp::LabelBMFont::create(text, LevelLayer::kDefaultFont, rp::LabelBMFont::kAutomaticWidth, alignment);
+  if (!label) return nullptr;
+  label->setColor(kLabelColor);
+  label->setOpacity(0);
+  return label;
+}
+
+void addOverlayLabel(rp::Node* overlay, rp::LabelBMFont* label, rp::Point position, rp::Action* appear) {
+  if (!label) return;
+  label->setPosition(position);
+  label->runAction(appear);
+  overlay->addChild(label, kLabelZ);
+}
+
+// Once the level is complete every touch belongs to the result screen, so the stick lets go.
+bool joystickActive(const LevelLayer& layer) { return LevelLayer::kDoJoystick && !layer.isLevelComplete(); }
+
+bool inJoystickZone(rp::Point point) {
+  const rp::Size window = rp::Director::shared()->getWinSize();
+  return point.x < kJoystickZoneWidth * window.width && point.y < kJoystickZoneHeight * window.height;
+}
+
+// No touch drives the stick while its id is -1, whatever id the host gives its touches.
+bool drivesJoystick(const LevelLayer& layer, const rp::Touch* touch) {
+  return joystickActive(layer) && layer.joystickTouchId != -1 && touch->getId() == layer.joystickTouchId;
+}
+
 }  // namespace
 
 bool LevelLayer::kIsGod = false;
@@ -109,8 +178,25 @@ LevelLayer::LevelLayer() {
 
 LevelLayer::~LevelLayer() {
   enableCallbacks(false);
+  if (fadeAction) fadeAction->release();
   if (level) level->release();
   if (appProfile) appProfile->release();
+}
+
+void LevelLayer::ccTouchesBegan(const rp::TouchSet& touches, rp::Event*) {
+  processTouches(touches, &LevelLayer::touchBegan);
+}
+
+void LevelLayer::ccTouchesMoved(const rp::TouchSet& touches, rp::Event*) {
+  processTouches(touches, &LevelLayer::touchMoved);
+}
+
+void LevelLayer::ccTouchesEnded(const rp::TouchSet& touches, rp::Event*) {
+  processTouches(touches, &LevelLayer::touchEnded);
+}
+
+void LevelLayer::ccTouchesCancelled(const rp::TouchSet& touches, rp::Event*) {
+  processTouches(touches, &LevelLayer::touchCancelled);
 }
 
 void LevelLayer::keyBackClicked() {
@@ -150,6 +236,7 @@ void LevelLayer::enter() {
 }
 
 void LevelLayer::exit() {
+  removeFadeLayer();
   unloadLevel();
   rp::Director::shared()->pause();
   rp::AudioBackend& audio = rp::AudioEngine::shared();
@@ -160,6 +247,7 @@ void LevelLayer::exit() {
 void LevelLayer::setMapOverride(const std::string& path) { sMapOverride = path; }
 
 void LevelLayer::loadLevel(const char* name) {
+  const bool replacing = level != nullptr;
   unloadLevel();
   isExit = false;
   joystickTouchId = -1;
@@ -168,6 +256,8 @@ void LevelLayer::loadLevel(const char* name) {
   const std::string path = sMapOverride.empty() ? getLevelPathString(number) : sMapOverride;
   level = new Level(path.c_str());
   addChild(level);
+  // The first level of a launch appears at once; a replacement comes up out of black.
+  if (replacing) fade(false);
   setZoom(kZoom);
   enableCallbacks(true);
 
@@ -204,6 +294,7 @@ void LevelLayer::setZoom(float zoom) {
   const rp::Point centre(window.width * 0.5f, window.height * 0.5f);
   setPosition(centre.x - centre.x * getScale(), centre.y - centre.y * getScale());
   if (level) level->onLayerScale();
+  if (rp::Node* overlay = getChildByTag(kFadeLayerTag)) overlay->setScale(1 / getScale());
 }
 
 bool LevelLayer::isLevelComplete() const { return level && level->getIsComplete(); }
@@ -385,6 +476,156 @@ std::string LevelLayer::getUserInfoString(int index) {
 }
 
 void LevelLayer::setPlayerSelected(int player) { kPlayerSelected.store(player); }
+
+void LevelLayer::onLevelComplete(bool success, bool darken) {
+  rp::SettingsStore& store = rp::SettingsStore::shared();
+  if (success) {
+    store.setStringForKey(kVersionKey, stringWithFormat("%d", appVersion));
+    store.setStringForKey(getCurrentLevel(), kCompleteValue);
+    store.flush();
+  }
+  store.setStringForKey(kLastResultKey, success ? kSuccessResult : kFailResult);
+  store.flush();
+
+  showLevelComplete(success);
+  if (!darken) {
+    if (rp::Node* overlay = getChildByTag(kFadeLayerTag)) overlay->stopAllActions();
+  }
+
+  if (exitOnFailCount > 0) ++completeCount;
+  if (success || completeCount == exitOnFailCount) {
+    isExit = true;
+    completeCount = 0;
+  }
+}
+
+void LevelLayer::showLevelComplete(bool success) {
+  setZoom(kZoom);
+  const rp::Size window = rp::Director::shared()->getWinSize();
+  rp::LayerColor* overlay = fade(true);
+
+  std::string text = success ? kMessages[lrand48() % kSuccessMessageCount] : kMessages[kFailMessage];
+  if (const int score = level ? level->getScore() : 0; score > 0) {
+    text = stringWithFormat(kScoreFormat, score, getUserInfoInt(kMaxScoreIndex));
+  }
+  addOverlayLabel(overlay, makeOverlayLabel(text, rp::TextAlignment::Left),
+                  rp::Point(0.5f * window.width, (success ? kResultSuccessY : kResultFailY) * window.height),
+                  rp::FadeIn::create(kLabelFadeIn));
+
+  rp::LabelBMFont* instruction =
+      makeOverlayLabel(kMessages[success ? kWinInstruction : kLoseInstruction], rp::TextAlignment::Left);
+  if (instruction) instruction->setScale(kInstructionScale);
+  const float instructionDelay = success ? kInstructionSuccessDelay : kInstructionFailDelay;
+  addOverlayLabel(overlay, instruction, rp::Point(0.5f * window.width, kInstructionY * window.height),
+                  rp::Sequence::create({rp::DelayTime::create(instructionDelay), rp::FadeIn::create(kLabelFadeIn)}));
+}
+
+rp::LayerColor* LevelLayer::fade(bool dark) {
+  const float duration = dark ? kDarkFadeDuration : kClearFadeDuration;
+  removeFadeLayer();
+  const rp::Size window = rp::Director::shared()->getWinSize();
+  rp::LayerColor* overlay =
+      rp::LayerColor::create({0, 0, 0, 255}, kOverlaySizeFactor * window.width, kOverlaySizeFactor * window.height);
+  overlay->setPosition(level ? level->getCameraPosition() : rp::Point());
+  overlay->setOpacity(dark ? 0 : 255);
+  overlay->runAction(rp::FadeTo::create(duration, dark ? kDarkOpacity : 0));
+  // The game layer's zoom would shrink the overlay off the screen's edges.
+  overlay->setScale(1 / getScale());
+  addChild(overlay, kFadeLayerZ, kFadeLayerTag);
+  if (!dark) {
+    fadeAction = runAction(rp::Sequence::create({rp::DelayTime::create(duration + kClearedOverlayLinger),
+                                                 rp::CallFunc::create([this] { removeFadeLayer(); })}));
+    // Held, so that the pointer cannot come to name another action once this one is gone.
+    fadeAction->retain();
+  }
+  return overlay;
+}
+
+void LevelLayer::removeFadeLayer() {
+  if (getChildByTag(kFadeLayerTag)) removeChildByTag(kFadeLayerTag, true);
+  if (fadeAction) {
+    rp::Action* action = std::exchange(fadeAction, nullptr);
+    stopAction(action);
+    action->release();
+  }
+}
+
+void LevelLayer::moveFadeLayer(const rp::Point& point) {
+  if (rp::Node* overlay = getChildByTag(kFadeLayerTag)) overlay->setPosition(point);
+}
+
+void LevelLayer::setMessage(std::string text, bool pause) {
+  if (text.empty()) {
+    removeFadeLayer();
+    return;
+  }
+  rp::LayerColor* overlay = fade(true);
+  // A message is read during play, so the view behind it stays as bright as it was.
+  overlay->stopAllActions();
+  if (text.size() > 1) std::replace(text.begin(), text.end() - 1, kMessageLineBreak, '\n');
+  const rp::Size window = rp::Director::shared()->getWinSize();
+  rp::LabelBMFont* label = makeOverlayLabel(text, rp::TextAlignment::Center);
+  if (label) label->setScale(kMessageScale);
+  addOverlayLabel(overlay, label, rp::Point(0.5f * window.width, kMessageY * window.height),
+                  rp::FadeIn::create(kLabelFadeIn));
+  if (pause && level) level->pause(true);
+}
+
+void LevelLayer::processTouches(const rp::TouchSet& touches, TouchHandler handler) {
+  if (touches.empty() || !touches.front() || !handler) return;
+  (this->*handler)(touches.front());
+}
+
+void LevelLayer::touchBegan(rp::Touch* touch) {
+  const rp::Point point = locationInGLFromTouch(touch);
+  if (joystickActive(*this) && inJoystickZone(point)) {
+    joystickTouchId = touch->getId();
+    joystickStart = point;
+    joystickPosition = point;
+    return;
+  }
+  if (level) level->onTouchBegan(point);
+}
+
+void LevelLayer::touchMoved(rp::Touch* touch) {
+  rp::Point point = locationInGLFromTouch(touch);
+  if (drivesJoystick(*this, touch)) {
+    joystickPosition = clipTouch(point);
+    return;
+  }
+  if (level) level->onTouchMoved(point);
+}
+
+void LevelLayer::touchEnded(rp::Touch* touch) {
+  const rp::Point point = locationInGLFromTouch(touch);
+  if (drivesJoystick(*this, touch)) {
+    joystickTouchId = -1;
+    return;
+  }
+  if (level) level->onTouchEnded(point);
+}
+
+void LevelLayer::touchCancelled(rp::Touch* touch) {
+  if (drivesJoystick(*this, touch)) {
+    joystickTouchId = -1;
+    return;
+  }
+  if (level) level->cancelTouch();
+}
+
+rp::Point LevelLayer::clipTouch(rp::Point& position) {
+  rp::Point offset = position - joystickStart;
+  const float length = offset.length();
+  if (length > kTouchRadius) offset = offset * (kTouchRadius / length);
+  position = joystickStart + offset;
+  return position;
+}
+
+bool LevelLayer::getTouch(rp::Point& vector) {
+  if (joystickTouchId == -1) return false;
+  vector = joystickPosition - joystickStart;
+  return true;
+}
 
 void LevelLayer::resetForTesting() {
   std::lock_guard<std::mutex> lock(sInstanceMutex);

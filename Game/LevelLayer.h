@@ -11,13 +11,16 @@ class Level;
 
 namespace rp {
 class Action;
+class LayerColor;
 class Scene;
 class String;
 }  // namespace rp
 
 // The one game layer of the process. It holds the app settings of the "App" profile, turns level
 // numbers into names, map paths and asset names through the profile's "levels" catalogue, and keeps
-// the player's progress in the settings store for the host's menu.
+// the player's progress in the settings store for the host's menu. It owns the level being played,
+// hands it (or the touch joystick) the touches, and shows the result screen, messages and fades in
+// an overlay above it.
 //
 // Threads: the game uses the layer on the renderer thread. The host's menu thread reaches it only
 // through the statics getMaxLevel, setCurrentLevel, getUserInfoInt, getUserInfoString and
@@ -29,6 +32,9 @@ class String;
 // getAttribute...) are for the renderer thread, whose frame drains the pool.
 class LevelLayer : public rp::Layer {
  public:
+  // One of the four per-touch handlers, which processTouches calls for the touch it picks.
+  using TouchHandler = void (LevelLayer::*)(rp::Touch* touch);
+
   // App flags, set while the app profile is read; they only ever change from false to true.
   static bool kIsGod;
   static bool kIsDoubleSize;
@@ -39,6 +45,9 @@ class LevelLayer : public rp::Layer {
   static std::atomic<int> kPlayerSelected;
   // Radius in points of the touch joystick.
   static constexpr int kTouchRadius = 32;
+  // The fade layer's tag and z-order among the game layer's children: above the level.
+  static constexpr int kFadeLayerTag = 11;
+  static constexpr int kFadeLayerZ = 900;
   // Settings-store keys of getUserInfoInt and getUserInfoString, by index.
   static const char* const kInfoKeyNames[4];
 
@@ -51,7 +60,22 @@ class LevelLayer : public rp::Layer {
   LevelLayer();
   ~LevelLayer() override;
 
+  // Each multi-touch event is reduced to its first touch.
+  void ccTouchesBegan(const rp::TouchSet& touches, rp::Event* event) override;
+  void ccTouchesMoved(const rp::TouchSet& touches, rp::Event* event) override;
+  void ccTouchesEnded(const rp::TouchSet& touches, rp::Event* event) override;
+  void ccTouchesCancelled(const rp::TouchSet& touches, rp::Event* event) override;
   void keyBackClicked() override;
+  // Calls `handler` for the first touch of `touches`; an empty set calls nothing.
+  virtual void processTouches(const rp::TouchSet& touches, TouchHandler handler);
+  // While the joystick is active (on in the app settings, level not complete), a touch that begins
+  // in the lower-left joystick zone drives the stick until it ends; every other touch goes to the
+  // level's touch model.
+  virtual void touchBegan(rp::Touch* touch);
+  virtual void touchMoved(rp::Touch* touch);
+  virtual void touchEnded(rp::Touch* touch);
+  // As touchEnded, but a touch that is not the joystick's cancels the level's touch.
+  virtual void touchCancelled(rp::Touch* touch);
 
   // Game layer and level loading.
   // The game scene, autoreleased: the game layer, which receives the back key.
@@ -132,6 +156,31 @@ class LevelLayer : public rp::Layer {
   // A map file that every level load plays instead of the catalogue's map, with level 1's assets;
   // empty (the default) plays the catalogue. For the desktop host's --map.
   static void setMapOverride(const std::string& path);
+
+  // Level-complete flow, messages and fades.
+  // Records the result in the settings store, shows the result screen and decides whether the next
+  // tap leaves to the menu (isExit). Without `darken` the overlay stays transparent, for a level
+  // whose background cross-fades instead.
+  void onLevelComplete(bool success, bool darken);
+  // The result screen: the darkening overlay with the result (or the score) and the instruction.
+  void showLevelComplete(bool success);
+  // A new overlay over the view in place of any old one: `dark` darkens to half opacity in 1 s and
+  // stays; otherwise it starts black, clears in 0.33 s and removes itself 0.1 s later.
+  rp::LayerColor* fade(bool dark);
+  // Removes the overlay, its labels and the timer that would remove it.
+  void removeFadeLayer();
+  // Keeps the overlay over the view as the camera moves; nothing without an overlay.
+  void moveFadeLayer(const rp::Point& point);
+  // Shows `text` over the view without darkening it, each '$' but a trailing one starting a new line;
+  // an empty text takes the shown message away. With `pause` the level pauses under the message.
+  void setMessage(std::string text, bool pause);
+
+  // Touch routing.
+  // Limits `position` to kTouchRadius around joystickStart, in place, and returns it.
+  rp::Point clipTouch(rp::Point& position);
+  // The stick's deflection from where its touch began; false, leaving `vector` alone, while no touch
+  // drives the stick.
+  bool getTouch(rp::Point& vector);
 
   // Tests only: back to the state before the first Instance(). The layer is released with the
   // references Instance() took that no scene took over (so a scene holding it must be gone), the

@@ -7,6 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Touch.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationFrame.h"
 
@@ -85,6 +87,11 @@ std::string KITFilenameFromPath(std::string path) {
   if (std::size_t slash = path.rfind('/'); slash != std::string::npos) path.erase(0, slash + 1);
   if (std::size_t dot = path.rfind('.'); dot != std::string::npos) path.erase(dot);
   return path;
+}
+
+rp::Point locationInGLFromTouch(const rp::Touch* touch) {
+  if (!touch) return rp::Point();
+  return rp::Director::shared()->convertToGL(touch->getLocationInView());
 }
 
 rp::SpriteFrame* spriteFrameFromAnimation(rp::Animation* animation, int index) {

@@ -11,6 +11,7 @@
 namespace rp {
 class Animation;
 class SpriteFrame;
+class Touch;
 }  // namespace rp
 
 // Formats into a buffer shared by every call on the calling thread and returns it. The text is cut
@@ -39,6 +40,10 @@ bool KITCircleIntersectsRect(rp::Point centre, float radius, rp::Rect rect);
 
 // The last path component without its extension: "dir/name.tmx" gives "name", "dir/" gives "".
 std::string KITFilenameFromPath(std::string path);
+
+// Where `touch` is in design points (origin at the lower left): its location in view as the director
+// converts it under the current design resolution. The origin for a null touch.
+rp::Point locationInGLFromTouch(const rp::Touch* touch);
 
 // The picture of frame `index` of `animation`; null for a null animation, an index past the end or
 // an element that is no animation frame. An animation without a frame list stops with the content

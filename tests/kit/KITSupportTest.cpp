@@ -9,6 +9,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Value.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Touch.h"
 #include "engine/sprites/Animation.h"
 #include "kit/KITSupport.h"
 #include "support/TestSupport.h"
@@ -284,3 +286,39 @@ TEST(SpriteFrameFromAnimation, StopsOnAnAnimationWithoutAFrameList) {
   }
   EXPECT_TRUE(log.contains("*** Assertion failure: The animation has no valid frames")) << log.joined();
 }
+
+struct TouchLocationCase {
+  const char* name;
+  rp::Size frame;
+  rp::Point inView;
+  rp::Point expected;
+};
+
+void PrintTo(const TouchLocationCase& c, std::ostream* out) { *out << c.name; }
+
+class LocationInGLFromTouch : public testing::TestWithParam<TouchLocationCase> {
+ protected:
+  void TearDown() override { rp::Director::shared()->reset(); }
+};
+
+// The touch's own design location is deliberately wrong: the director's conversion decides.
+TEST_P(LocationInGLFromTouch, ConvertsTheLocationInViewThroughTheDirector) {
+  const TouchLocationCase& c = GetParam();
+  rp::Director* director = rp::Director::shared();
+  director->setFrameSize(c.frame.width, c.frame.height);
+  director->setDesignResolutionSize(480, 320, rp::ResolutionPolicy::kShowAll);
+  const rp::Touch touch(4, c.inView, rp::Point(1, 1));
+  const rp::Point location = locationInGLFromTouch(&touch);
+  EXPECT_FLOAT_EQ(location.x, c.expected.x);
+  EXPECT_FLOAT_EQ(location.y, c.expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LocationInGLFromTouch,
+    testing::Values(TouchLocationCase{"designSize", {480, 320}, {100, 40}, {100, 280}},
+                    TouchLocationCase{"doubled", {960, 640}, {100, 40}, {50, 300}},
+                    TouchLocationCase{"letterboxedSideways", {1000, 640}, {120, 40}, {50, 300}},
+                    TouchLocationCase{"topLeftCorner", {960, 640}, {0, 0}, {0, 320}}),
+    [](const testing::TestParamInfo<TouchLocationCase>& info) { return std::string(info.param.name); });
+
+TEST(LocationInGLFromTouchWithoutTouch, GivesTheOrigin) { EXPECT_EQ(locationInGLFromTouch(nullptr), rp::Point()); }
