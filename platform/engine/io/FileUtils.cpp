@@ -34,7 +34,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return "";
   std::filesystem::path path(name);
   if (path.is_absolute()) return name;
-  return (std::filesystem::path(rootDirectory_) / resourceDirectory_ / path).string();
+  // Always absolute: loaders derive further names from a full path (a sheet's texture, a font's
+  // pages) and hand them back here, which must not join the root a second time.
+  const std::filesystem::path root = std::filesystem::absolute(rootDirectory_).lexically_normal();
+  return (root / resourceDirectory_ / path).string();
 }
 
 bool FileUtils::fileExists(const std::string& fullPath) const {

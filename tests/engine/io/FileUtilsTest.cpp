@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -28,13 +29,23 @@ TEST_P(FullPathTest, JoinsRootResourceAndRelativeNames) {
   EXPECT_EQ(files.fullPathForFilename(c.name), c.expected);
 }
 
+TEST(FileUtils, ARelativeRootGivesAbsolutePathsThatResolveToThemselves) {
+  rp::FileUtils files;
+  files.setRootDirectory(".");
+  files.setResourceDirectory("art");
+  const std::string full = files.fullPathForFilename("sprites/a.plist");
+  EXPECT_EQ(full, (std::filesystem::current_path() / "art/sprites/a.plist").string());
+  // A name made from a full path, as a sheet names its texture, comes back unchanged.
+  const std::string texture = (std::filesystem::path(full).parent_path() / "a.png").string();
+  EXPECT_EQ(files.fullPathForFilename(texture), texture);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FullPathTest,
     ::testing::Values(PathCase{"Relative", "/game", "art", "App.plist", "/game/art/App.plist"},
                       PathCase{"Nested", "/game", "art", "levels/forest.tmx", "/game/art/levels/forest.tmx"},
                       PathCase{"TrailingSlashes", "/game/", "art/", "a.png", "/game/art/a.png"},
                       PathCase{"NoResourceDirectory", "/game", "", "a.png", "/game/a.png"},
-                      PathCase{"DefaultRoot", ".", "art", "a.png", "./art/a.png"},
                       PathCase{"AbsoluteNameStands", "/game", "art", "/tmp/x.plist", "/tmp/x.plist"},
                       PathCase{"AbsoluteResourceDirectory", "/game", "/data/art", "a.png", "/data/art/a.png"},
                       PathCase{"EmptyNameNamesNothing", "/game", "art", "", ""}),
