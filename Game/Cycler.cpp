@@ -1,0 +1,3 @@
+#include "Game/Cycler.h"
+
+const char* Cycler::className() const { return "Cycler"; }

@@ -1,0 +1,3 @@
+#include "Game/Flier.h"
+
+const char* Flier::className() const { return "Flier"; }

@@ -1,0 +1,3 @@
+#include "Game/Racer.h"
+
+const char* Racer::className() const { return "Racer"; }

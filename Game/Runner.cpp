@@ -1,0 +1,3 @@
+#include "Game/Runner.h"
+
+const char* Runner::className() const { return "Runner"; }

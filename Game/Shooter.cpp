@@ -1,0 +1,3 @@
+#include "Game/Shooter.h"
+
+const char* Shooter::className() const { return "Shooter"; }

@@ -1,0 +1,3 @@
+#include "Game/Warrior.h"
+
+const char* Warrior::className() const { return "Warrior"; }
