@@ -1,25 +1,45 @@
 #include "Game/Level.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Game/Chest.h"
 #include "Game/CollisionCategories.h"
+#include "Game/Cycler.h"
+#include "Game/Flier.h"
+#include "Game/Jumper.h"
+#include "Game/LevelObject.h"
+#include "Game/Obstacle.h"
+#include "Game/Pilot.h"
+#include "Game/Player.h"
+#include "Game/Racer.h"
+#include "Game/Runner.h"
+#include "Game/Shooter.h"
+#include "Game/Target.h"
+#include "Game/Warrior.h"
 #include "Game/GameEngine.h"
 #include "Game/LevelLayer.h"
 #include "Game/SpriteAutoScale.h"
+#include "engine/actions/FadeTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/base/Value.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprites/Animate.h"
 #include "engine/sprites/Animation.h"
+#include "engine/text/LabelBMFont.h"
 #include "engine/tilemap/TMXLayer.h"
+#include "engine/tilemap/TMXObjectGroup.h"
 #include "engine/tilemap/TMXTileFlags.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "kit/KITApp.h"
@@ -36,10 +56,32 @@ constexpr float kUpdateInterval = 1.0f / 60;
 constexpr float kFullscreenAnimDelay = 0.15f;
 constexpr const char* kJpgExtension = ".jpg";
 constexpr const char* kPngExtension = ".png";
+constexpr double kPhysicsStep = 0.01666666753590107;
+constexpr float kPhysicsStepFloat = 1.0f / 60;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 1;
+constexpr float kLongestFrame = 1.0f / 3;
+// A stalled frame counts as one step's worth, so a stall never sets off a burst of catch-up steps.
+constexpr float kStalledFrame = 0.016667668f;
+constexpr double kCompleteTapDelay = 0.5;
+constexpr float kFirstObstacleTiles = 12;
+constexpr float kTargetHeightMeters = 2.5f;
+constexpr int kMaxScoreInfo = 0;
+constexpr int kLastScoreInfo = 1;
+constexpr int kTreeCountInfo = 2;
+constexpr rp::Color3B kScoreColor{255, 0, 0};
+constexpr float kScoreLabelScale = 1.25f;
+constexpr int kScoreLabelZ = 999;
+constexpr float kScoreLabelHeight = 0.4f;
+constexpr float kDefaultLeadX = 0.3f;
+constexpr float kDefaultLeadY = 0.15f;
+constexpr float kRunLeadY = 0.2f;
+constexpr float kCrossFadeSeconds = 1.5f;
+constexpr float kScrollPeriodFrames = 60;
+constexpr float kScrollJump = 0.6f;
 constexpr float kTapThreshold = 10;
 constexpr double kLongPressMilliseconds = 200;
 
-constexpr std::uint16_t kMaskAll = 0xFFFF;
 constexpr std::uint16_t kMaskWall = kCategoryDragon;
 constexpr float kTileDensity = 1.0f;
 constexpr float kTileFriction = 0.3f;
@@ -71,6 +113,35 @@ float triangleAngle(std::uint32_t flags) {
   return 0;
 }
 
+LevelObject* objectOf(b2Fixture* fixture) {
+  return reinterpret_cast<LevelObject*>(fixture->GetBody()->GetUserData().pointer);
+}
+
+Player* newPlayer(eSport sport) {
+  switch (sport) {
+    case kSportRun:
+      return new Runner();
+    case kSportCycle:
+      return new Cycler();
+    case kSportFly:
+      return new Flier();
+    case kSportShoot:
+      return new Shooter();
+    case kSportJump:
+      return new Jumper();
+    case kSportPilot:
+      return new Pilot();
+    case kSportWarrior:
+      return new Warrior();
+    case kSportRacer:
+      return new Racer();
+    case kSportSki:
+    case kSportUnknown:
+      break;
+  }
+  return new Player();
+}
+
 const char* backgroundMissing(const std::string& name) {
   return stringWithFormat("ERROR! Background '%s' not found.", name.c_str());
 }
@@ -86,6 +157,16 @@ float Level::sPlayerOffsetX = -1;
 float Level::sPlayerOffsetY = -1;
 
 Level::Level(const char* path) {
+  try {
+    build(path);
+  } catch (...) {
+    // The objects made so far own bodies of this world and must go before it.
+    teardown();
+    throw;
+  }
+}
+
+void Level::build(const char* path) {
   const rp::Size window = rp::Director::shared()->getWinSize();
   const float layerScale = LevelLayer::Instance()->getScale();
 
@@ -114,18 +195,40 @@ Level::Level(const char* path) {
   levelSizeInPoints = levelSize;
   if (KITApp::isRetinaEnabled()) levelSizeInPoints = rp::Size(levelSize.width / 2, levelSize.height / 2);
 
+  LevelLayer* layer = LevelLayer::Instance();
+  if (const rp::String* x = layer->getAttributeString("playerOffsetX", -1)) {
+    sPlayerOffsetX = std::clamp(x->floatValue(), 0.0f, 0.5f);
+  }
+  if (const rp::String* y = layer->getAttributeString("playerOffsetY", -1)) {
+    sPlayerOffsetY = std::clamp(y->floatValue(), -0.5f, 0.5f);
+  }
+  setupCamera();
+
   objectLayer = rp::RefPtr<rp::Layer>::adopt(new rp::Layer());
   addChild(objectLayer.get(), kObjectLayerZ);
 
   createPhysicalWorld();
   prepareLayers();
+  Obstacle::reset();
+  addScoreFont();
+  createObjects(path);
+  contentAssert(player != nullptr, "Player is null");
 
   setScale(0);
   startupFrames = kStartupFrames;
+  if (sport == kSportFly) rp::AudioEngine::shared().preloadEffect(kScoreSfx);
   schedule(&Level::update, kUpdateInterval);
 }
 
-Level::~Level() {
+Level::~Level() { teardown(); }
+
+void Level::teardown() {
+  if (objectLayer) {
+    addAndRemoveObjects();
+  } else {
+    for (LevelObject* object : objectsToAdd) object->release();
+    objectsToAdd.clear();
+  }
   const auto remove = [this](rp::Node* child) {
     if (child) removeChild(child, true);
   };
@@ -133,8 +236,12 @@ Level::~Level() {
   remove(background2);
   remove(objectLayer.get());
   remove(tileMap);
+  background = background2 = nullptr;
+  tileMap = nullptr;
+  player = nullptr;
+  deathObject = nullptr;
   objectLayer.reset();
-  // Last: the objects released with the object layer may still own bodies of this world.
+  // Last: the objects released with the object layer own bodies of this world.
   world.reset();
 }
 
@@ -175,6 +282,7 @@ void Level::parseMapProperties() {
       hasTargets = text->boolValue();
     } else if (key == "scrolling") {
       scrolling = text->boolValue();
+      if (scrolling) setupScroll();
     } else if (key == "borderTop") {
       borderTop = text->intValue();
     } else if (key == "borderBottom") {
@@ -205,9 +313,6 @@ void Level::setSport(const rp::String* name) {
 
 const char* Level::getSportName() const { return kSportNames[sport]; }
 
-void Level::onLayerScale() {
-  if (background) background->setScale(1 / LevelLayer::Instance()->getScale());
-}
 
 rp::Sprite* Level::addFullscreenAnim(const char* name) {
   if (!name) return nullptr;
@@ -246,8 +351,359 @@ rp::Sprite* Level::addFullscreenAnim(const char* name) {
   return sprite;
 }
 
-void Level::update(float) {
+void Level::update(float dt) {
+  if (isPaused) {
+    if (isTouched) pause(false);
+    return;
+  }
+  if (dt > kLongestFrame) dt = kStalledFrame;
+  timeAccumulator += dt;
+  while (timeAccumulator > kPhysicsStep) {
+    timeAccumulator -= kPhysicsStep;
+    world->Step(kPhysicsStepFloat, kVelocityIterations, kPositionIterations);
+    updateObjects(kPhysicsStepFloat);
+  }
+  if (!isComplete) {
+    updateCameraPos();
+    if (isEndless) updateObstacles();
+    if (scrolling) updateScroll();
+  }
+  if (isComplete && KITApp::getCurrentTimeInSeconds() - completeTime > kCompleteTapDelay) {
+    rp::Point touch;
+    if (takeTouchPosition(touch)) onCompleteTap();
+  }
   if (startupFrames > 0 && --startupFrames == 0) setScale(1.0f);
+}
+
+void Level::BeginContact(b2Contact* contact) {
+  if (!contact->IsTouching()) return;
+  LevelObject* a = objectOf(contact->GetFixtureA());
+  LevelObject* b = objectOf(contact->GetFixtureB());
+  Player* playerA = dynamic_cast<Player*>(a);
+  Player* contactPlayer = playerA ? playerA : dynamic_cast<Player*>(b);
+  if (a && b) {
+    if (contactPlayer) {
+      contactPlayer->beginContact(contactPlayer == playerA ? b : a, contact);
+    } else if (a->getTag() == kTagProjectile) {
+      a->beginContact(b, contact);
+    } else {
+      b->beginContact(a, contact);
+    }
+  } else if (contactPlayer) {
+    contactPlayer->beginContact(contact);
+  }
+}
+
+void Level::EndContact(b2Contact* contact) {
+  Player* contactPlayer = dynamic_cast<Player*>(objectOf(contact->GetFixtureA()));
+  if (!contactPlayer) contactPlayer = dynamic_cast<Player*>(objectOf(contact->GetFixtureB()));
+  if (contactPlayer) contactPlayer->endContact(contact);
+}
+
+void Level::completeLevel(bool success) {
+  if (isComplete) return;
+  isComplete = true;
+  isCompleteSuccess = success;
+  completeTime = KITApp::getCurrentTimeInSeconds();
+  objectsOnLevelComplete(success);
+  const bool fading = success && crossFade();
+  LevelLayer::Instance()->onLevelComplete(success, !fading);
+  rp::SettingsStore& store = rp::SettingsStore::shared();
+  store.setIntegerForKey(LevelLayer::kInfoKeyNames[kLastScoreInfo], getScore());
+  store.setIntegerForKey(LevelLayer::kInfoKeyNames[kTreeCountInfo], Obstacle::getMetric(2));
+  store.flush();
+  cancelTouch();
+  if (scoreLabel) {
+    removeChild(scoreLabel, true);
+    scoreLabel = nullptr;
+  }
+}
+
+void Level::onCompleteTap() {
+  cancelTouch();
+  if (LevelLayer::isCurrentLevelExit()) {
+    LevelLayer::Instance()->keyBackClicked();
+  } else {
+    // Replaces this level: nothing of it may be used after this call.
+    LevelLayer::Instance()->loadLevel("");
+  }
+}
+
+void Level::onPickup(LevelObject* object) {
+  if (pickupsLayer) pickupsLayer->removeTileAt(tileCoord(object->getTileX(), object->getTileY()));
+  object->removeFromLevel();
+}
+
+void Level::updateObstacles() {
+  // The first map's tile width stays for the process.
+  static const float tileWidth = tileMap->getTileSize().width;
+  const float start = kFirstObstacleTiles * tileWidth;
+  const float step = static_cast<float>(kObstacleSpacing) * tileWidth;
+  // Without a spacing from the app profile the generator has nothing to place.
+  if (step <= 0) return;
+  const float windowWidth = rp::Director::shared()->getWinSize().width;
+  const float x = player->getPositionX();
+  const float lead = playerOffset.x;
+  float last = step;
+  for (const auto& child : objectLayer->getChildren()) {
+    auto* obstacle = dynamic_cast<Obstacle*>(child.get());
+    if (!obstacle) continue;
+    last = std::max(last, obstacle->getPositionX());
+    if (x - lead * windowWidth > obstacle->getPositionX()) obstacle->handleOffscreen();
+  }
+  while (last < (lead + 1) * windowWidth + x) {
+    last += step;
+    if (last <= start) continue;
+    addObject(Obstacle::create(rp::Point(last, 0)), nullptr);
+    if (hasTargets) addObject(Target::create(rp::Point(last, kTargetHeightMeters * GameEngine::getPixelsPerMeter())), nullptr);
+  }
+}
+
+void Level::onScore(int points) {
+  score += points;
+  rp::AudioEngine::shared().playEffect(kScoreSfx, false);
+  if (!isComplete) {
+    addScoreFont();
+    if (scoreLabel) scoreLabel->setString(stringWithFormat("%d", score));
+  }
+  rp::SettingsStore& store = rp::SettingsStore::shared();
+  const char* maxScoreKey = LevelLayer::kInfoKeyNames[kMaxScoreInfo];
+  if (store.getIntegerForKey(maxScoreKey, 0) < score) {
+    store.setIntegerForKey(maxScoreKey, score);
+    store.flush();
+  }
+}
+
+void Level::addScoreFont() {
+  if (scoreLabel) return;
+  scoreLabel = rp::LabelBMFont::create("", LevelLayer::getDefaultFont(), rp::LabelBMFont::kAutomaticWidth,
+                                       rp::TextAlignment::Left, rp::Point());
+  // A missing font leaves the level without a score display; the score still counts.
+  if (!scoreLabel) return;
+  scoreLabel->setColor(kScoreColor);
+  scoreLabel->setScale(kScoreLabelScale);
+  addChild(scoreLabel, kScoreLabelZ);
+}
+
+void Level::setupCamera() {
+  LevelLayer* layer = LevelLayer::Instance();
+  const float scale = layer->getScale();
+  const rp::Point layerOffset(layer->getPositionX() / scale, layer->getPositionY() / scale);
+  const rp::Point centre = KITApp::centralize(rp::Point());
+  viewCentre = centre;
+  cameraMin = rp::Point(centre.x + layerOffset.x, centre.y + layerOffset.y);
+  cameraMax = rp::Point(levelSizeInPoints.width - centre.x / scale, levelSizeInPoints.height - centre.y / scale);
+  const float tileHeight = tileMap->getTileSize().height;
+  cameraMax.y -= static_cast<float>(borderTop) * tileHeight;
+  cameraMin.y += static_cast<float>(borderBottom) * tileHeight;
+  cameraPosition = rp::Point();
+  cameraMax.x = std::max(cameraMax.x, cameraMin.x);
+  cameraMax.y = std::max(cameraMax.y, cameraMin.y);
+  if (isEndless) cameraMax.x = std::numeric_limits<float>::max();
+  if (fixedCamera) cameraMax.y = cameraMin.y;
+  const float leadX = sPlayerOffsetX != -1 ? sPlayerOffsetX : kDefaultLeadX;
+  const float leadY = sPlayerOffsetY != -1 ? sPlayerOffsetY : (sport == kSportRun ? kRunLeadY : kDefaultLeadY);
+  playerOffset = rp::Point(leadX / scale, leadY / scale);
+}
+
+void Level::updateCameraPos() {
+  if (!player) return;
+  const rp::Size window = rp::Director::shared()->getWinSize();
+  rp::Point target(player->getPositionX() + window.width * playerOffset.x,
+                   player->getPositionY() - window.height * playerOffset.y);
+  target = rp::Point(std::trunc(target.x + 0.5f), std::trunc(target.y + 0.5f));
+  if (target == cameraPosition) return;
+  rp::Point shift(std::clamp(target.x, cameraMin.x, std::max(cameraMin.x, cameraMax.x)),
+                  std::clamp(target.y, cameraMin.y, std::max(cameraMin.y, cameraMax.y)));
+  shift = rp::Point(shift.x - viewCentre.x, shift.y - viewCentre.y);
+  if (rp::Node* parent = getParent()) {
+    rp::Camera* camera = parent->getCamera();
+    camera->setCenter(shift.x, shift.y, 0);
+    camera->setEye(shift.x, shift.y, camera->getEye().z);
+  }
+  cameraPosition = shift;
+  animateParallax();
+  LevelLayer::Instance()->moveFadeLayer(cameraPosition);
+  updateViewWindow();
+}
+
+void Level::updateViewWindow() {
+  const rp::Size window = rp::Director::shared()->getWinSize();
+  const float scale = LevelLayer::Instance()->getScale();
+  const rp::Point centre(cameraPosition.x + viewCentre.x, cameraPosition.y + viewCentre.y);
+  const rp::Point half(window.width / 2 / scale, window.height / 2 / scale);
+  viewMin = rp::Point(centre.x - half.x, centre.y - half.y);
+  viewMax = rp::Point(centre.x + half.x, centre.y + half.y);
+}
+
+void Level::animateParallax() {
+  const rp::Point centre(cameraPosition.x + viewCentre.x, cameraPosition.y + viewCentre.y);
+  if (background) background->setPosition(centre);
+  if (scoreLabel) {
+    const float height = rp::Director::shared()->getWinSize().height;
+    scoreLabel->setPosition(centre.x, centre.y + kScoreLabelHeight * height);
+  }
+}
+
+void Level::onLayerScale() {
+  if (background) background->setScale(1 / LevelLayer::Instance()->getScale());
+  setupCamera();
+  updateCameraPos();
+}
+
+bool Level::crossFade() {
+  if (!background2) return false;
+  background2->setPosition(background->getPosition());
+  background2->setScale(background->getScaleX(), background->getScaleY());
+  background2->runAction(rp::FadeTo::create(kCrossFadeSeconds, 255));
+  background->runAction(rp::FadeTo::create(kCrossFadeSeconds, 0));
+  return true;
+}
+
+void Level::setupScroll() {
+  for (rp::TMXLayer* layer : tileMap->getLayers()) {
+    if (layer->propertyNamed("scroll1")) {
+      scrollLayer1 = layer;
+    } else if (layer->propertyNamed("scroll2")) {
+      scrollLayer2 = layer;
+    }
+  }
+}
+
+void Level::updateScroll() {
+  // Kept for the process; every scrolling level restarts them during its startup frames.
+  static float lastX = 0;
+  static float counter = 0;
+  const float x = player->getPositionX();
+  if (startupFrames != 0) {
+    counter = 0;
+    lastX = x;
+    return;
+  }
+  if (counter++ > kScrollPeriodFrames) {
+    scroll(x - lastX);
+    lastX = x;
+    counter = 0;
+  }
+}
+
+void Level::scroll(float dx) {
+  if (dx == 0) return;
+  const float pixelsPerMeter = GameEngine::getPixelsPerMeter();
+  const float mapWidth = tileMap->getMapSize().width * pixelsPerMeter;
+  const float x = player->getPositionX();
+  if (scrollLayer1 && x - scrollLayer1->getPositionX() > kScrollJump * mapWidth) {
+    scrollLayer1->setPosition(scrollLayer1->getPositionX() + mapWidth, scrollLayer1->getPositionY());
+  }
+  if (scrollLayer2 && x - (scrollLayer2->getPositionX() + 0.5f * mapWidth) > kScrollJump * mapWidth) {
+    scrollLayer2->setPosition(scrollLayer2->getPositionX() + mapWidth, scrollLayer2->getPositionY());
+  }
+  const b2Vec2 shift(dx / pixelsPerMeter, 0);
+  const auto move = [&shift](b2Body* body) { body->SetTransform(body->GetPosition() + shift, body->GetAngle()); };
+  for (b2Body* body : tileBodies) move(body);
+  if (deathObject && deathObject->getBody()) move(deathObject->getBody());
+}
+
+void Level::createObjects(const char* path) {
+  rp::RefPtr<rp::TMXTiledMap> map(tileMap);
+  if (!map) {
+    std::string error;
+    map = rp::RefPtr<rp::TMXTiledMap>(rp::TMXTiledMap::create(path ? path : "", &error));
+    contentAssert(map != nullptr, error);
+  }
+  for (const auto& group : map->getObjectGroups()) {
+    for (const auto& object : group->getObjects()) {
+      if (const auto* type = object->objectForKeyAs<rp::String>("type")) createObject(type->getText(), object.get());
+    }
+  }
+  addAndRemoveObjects();
+}
+
+LevelObject* Level::createObject(const std::string& type, rp::Dictionary* properties) {
+  LevelObject* object = nullptr;
+  const bool death = hasProperty(properties, "death");
+  if (type == "Player") {
+    Player* created = newPlayer(sport);
+    player = created;
+    object = created;
+  } else if (death && hasProperty(properties, "destructible")) {
+    object = new LevelObject();
+  } else if (death && deathObject) {
+    deathObject->initPosition(properties);
+    return nullptr;
+  } else if (death) {
+    object = deathObject = new LevelObject();
+  } else if (type == "Chest") {
+    object = new Chest();
+  } else if (hasProperty(properties, "trigger") || hasProperty(properties, "pickup")) {
+    object = new LevelObject();
+  }
+  // Hoops and enemies join the table with their classes.
+  if (!object) return nullptr;
+  addObject(object, properties);
+  return object;
+}
+
+void Level::addObject(LevelObject* object, rp::Dictionary* properties) {
+  if (!object) return;
+  // Queued first, so that the queue owns the object even if configuring it stops with a content
+  // error.
+  objectsToAdd.push_back(object);
+  object->setLevel(this);
+  object->setProperties(properties);
+  object->addBodyToWorld(world.get());
+  object->addFixturesToBody();
+}
+
+void Level::addAndRemoveObjects() {
+  std::vector<LevelObject*> removals;
+  removals.swap(objectsToRemove);
+  for (LevelObject* object : removals) {
+    if (object == deathObject) deathObject = nullptr;
+    if (object == player) player = nullptr;
+    object->removeFromParentAndCleanup(true);
+  }
+  std::vector<LevelObject*> additions;
+  additions.swap(objectsToAdd);
+  for (LevelObject* object : additions) {
+    objectLayer->addChild(object);
+    object->release();
+  }
+}
+
+void Level::updateObjects(float dt) {
+  // A copy: nothing joins or leaves the layer during the pass, and each object stays alive for it.
+  const rp::Node::Children children = objectLayer->getChildren();
+  for (const auto& child : children) {
+    auto* object = dynamic_cast<LevelObject*>(child.get());
+    if (!object) continue;
+    if (!isComplete || object->getTag() == kTagPlayer || object->getTag() == kTagEnemy) object->update(dt);
+    object->updateBody();
+    if (object->getRemoveOnUpdate()) objectsToRemove.push_back(object);
+  }
+  addAndRemoveObjects();
+}
+
+void Level::objectsOnLevelComplete(bool success) {
+  const rp::Node::Children children = objectLayer->getChildren();
+  for (const auto& child : children) {
+    if (auto* object = dynamic_cast<LevelObject*>(child.get())) object->onLevelComplete(success);
+  }
+}
+
+LevelObject* Level::objectAt(LevelObject* object, bool solid) {
+  const rp::Point position = object->getPosition();
+  for (const auto& child : objectLayer->getChildren()) {
+    auto* other = dynamic_cast<LevelObject*>(child.get());
+    if (!other || other == object || other->isSolid() != solid) continue;
+    const float reach = other->getRadius() + object->getRadius();
+    if (other->distanceSQ(position) < reach * reach) return other;
+  }
+  return nullptr;
+}
+
+void Level::removeDeath() {
+  if (deathObject) deathObject->removeFromLevel();
 }
 
 void Level::pause(bool paused) {
@@ -371,6 +827,7 @@ void Level::createFixtures(rp::TMXLayer* layer) {
         setString(properties, "y", stringWithFormat("%f", (mapHeight - row - 1) * tileWidth));
         setString(properties, "width", stringWithFormat("%f", tileWidth));
         setString(properties, "height", stringWithFormat("%f", tileWidth));
+        createObject("", properties);
         continue;
       }
       const bool isTriangle = hasProperty(properties, "triangle");

@@ -71,6 +71,9 @@ class Level : public rp::Node, public b2ContactListener {
   virtual bool getHasTargets() const { return hasTargets; }
   virtual rp::Point getTouchPosition() const { return touchPosition; }
   virtual bool getIsTouched() const { return isTouched; }
+  // Box2D calls these inside b2World::Step: the objects told may only set flags there.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
 
   // Map properties and sport.
   // Reads the map properties once: the sport, gravity, the camera and endless flags, the borders,
@@ -234,6 +237,10 @@ class Level : public rp::Node, public b2ContactListener {
   bool isTouched = false;
 
  private:
+  // Construction proper; a content error stops it and the constructor tears down what was built.
+  void build(const char* path);
+  // Frees the objects before the world their bodies live in.
+  void teardown();
   // The background of the catalogue's asset `index`, or null when the catalogue names none.
   rp::Sprite* makeBackground(const char* path, int index);
 };

@@ -24,7 +24,7 @@ TEST_F(LevelWorldTest, TheWorldFallsWithTheMapGravityAndReportsContactsToTheLeve
 TEST_F(LevelWorldTest, EveryTileOfACollisionLayerIsASeparateStaticBox) {
   Level& level = load("layers");
   ASSERT_EQ(level.tileBodies.size(), 6u);
-  EXPECT_EQ(level.getWorld()->GetBodyCount(), 6);
+  EXPECT_EQ(level.getWorld()->GetBodyCount(), 7) << "the tiles' and the player's";
   for (std::size_t i = 0; i < level.tileBodies.size(); ++i) {
     SCOPED_TRACE(i);
     b2Body* body = level.tileBodies[i];

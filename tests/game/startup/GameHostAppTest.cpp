@@ -48,9 +48,10 @@ TEST_F(GameHostAppTest, TheFirstSurfaceStartsTheGameAndTheLevelIsDrawn) {
   EXPECT_EQ(summary["result"]["sport"], "Run");
   std::optional<rp::Image> image = rp::Image::load(run.screenshot);
   ASSERT_TRUE(image);
-  // The ground row of the map: design x 72 + 0.7 × (0 … 64), y 48 + 0.7 × (0 … 16).
-  expectColour(*image, 90, 54, 120, 80, 40);
-  expectColour(*image, 40, 54, 90, 160, 230);
+  // The camera keeps the level's lower-left corner at the window's, so the ground row of the map
+  // lies at design x 0.7 × (0 … 64), y 0.7 × (0 … 16).
+  expectColour(*image, 20, 5, 120, 80, 40);
+  expectColour(*image, 90, 54, 90, 160, 230);
   expectColour(*image, 240, 280, 90, 160, 230);
 }
 

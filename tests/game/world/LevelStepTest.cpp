@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "Game/Block.h"
+#include "Game/Obstacle.h"
+#include "Game/Player.h"
+#include "Game/Target.h"
+#include "WorldFixture.h"
+
+namespace {
+
+struct Frame {
+  const char* name;
+  float dt;
+  int steps;
+  double left;
+};
+
+class LevelFixedStepTest : public WorldTest, public testing::WithParamInterface<Frame> {};
+
+TEST_P(LevelFixedStepTest, AFrameRunsWholeStepsAndKeepsTheRest) {
+  const Frame& frame = GetParam();
+  Level& level = load("layers");
+  auto* probe = new ProbeObject();
+  level.addObject(probe, nullptr);
+  level.addAndRemoveObjects();
+  level.update(frame.dt);
+  EXPECT_EQ(probe->updates, frame.steps);
+  EXPECT_NEAR(level.timeAccumulator, frame.left, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LevelFixedStepTest,
+                         testing::Values(Frame{"Short", 0.02f, 1, 0.02 - 1.0 / 60},
+                                         Frame{"TwoAndABit", 0.05f, 2, 0.05 - 2.0 / 60},
+                                         Frame{"StallCountsAsOneStep", 0.5f, 1, 0.016667668 - 1.0 / 60}),
+                         [](const testing::TestParamInfo<Frame>& info) { return info.param.name; });
+
+TEST_F(WorldTest, TheLevelShowsOnItsSecondUpdate) {
+  Level& level = load("layers");
+  EXPECT_EQ(level.getScaleX(), 0);
+  level.update(1.0f / 60);
+  EXPECT_EQ(level.getScaleX(), 0);
+  level.update(1.0f / 60);
+  EXPECT_EQ(level.getScaleX(), 1);
+}
+
+// The player of "endless" moved to x = `x`.
+void movePlayer(Level& level, float x) {
+  Player* player = level.getPlayer();
+  player->getBody()->SetTransform(b2Vec2(x / 32, player->getBody()->GetPosition().y), 0);
+  player->updateBody();
+}
+
+TEST_F(WorldTest, ObstaclesAppearOneWindowAheadSpacedByTheAppProfile) {
+  Level& level = load("endless");
+  ASSERT_EQ(Level::kObstacleSpacing, 10);
+  movePlayer(level, 400);
+  level.updateObstacles();
+  EXPECT_TRUE(objects(level).size() == 1u) << "new obstacles wait for the next object update";
+  level.addAndRemoveObjects();
+
+  // A 480-point window and the default lead of 0.3: obstacles up to 1.3 windows ahead of the player
+  // at x = 400, every 320 points and never within the first 12 tiles (384 points).
+  std::vector<float> xs;
+  for (LevelObject* object : objects(level)) {
+    if (auto* block = dynamic_cast<Block*>(object)) {
+      xs.push_back(block->getPositionX());
+      EXPECT_GE(block->row, 4);
+      EXPECT_LE(block->row, 6) << "\"opening\" 3 gives rows 4 to 6";
+    }
+  }
+  EXPECT_EQ(xs, (std::vector<float>{640, 960, 1280}));
+
+  // Another frame at the same place adds nothing: the last obstacle is already far enough ahead.
+  level.updateObstacles();
+  EXPECT_TRUE(level.objectsToAdd.empty());
+}
+
+TEST_F(WorldTest, ObstaclesBehindThePlayerLeaveAndTargetsFloatAbove) {
+  Level& level = load("endless");
+  level.hasTargets = true;
+  movePlayer(level, 400);
+  level.updateObstacles();
+  level.addAndRemoveObjects();
+  int targets = 0;
+  for (LevelObject* object : objects(level)) {
+    if (auto* target = dynamic_cast<Target*>(object)) {
+      ++targets;
+      EXPECT_FLOAT_EQ(target->getPositionY(), 2.5f * 32);
+      EXPECT_EQ(target->getBody()->GetGravityScale(), 0);
+    }
+  }
+  EXPECT_EQ(targets, 3);
+
+  // The player far beyond them: the generator fills the gap from the last obstacle on, and every
+  // obstacle it finds behind the lead leaves at the next object update.
+  movePlayer(level, 5000);
+  for (int frame = 0; frame < 2; ++frame) {
+    level.updateObstacles();
+    level.updateObjects(1.0f / 60);
+  }
+  int ahead = 0;
+  for (LevelObject* object : objects(level)) {
+    if (auto* obstacle = dynamic_cast<Obstacle*>(object)) {
+      EXPECT_GE(obstacle->getPositionX(), 5000 - 0.3f * 480);
+      ++ahead;
+    }
+  }
+  EXPECT_GT(ahead, 0);
+}
+
+TEST_F(WorldTest, ObstacleResetReadsTheAppProfileAndKeepsTheLastSettingsWithoutOne) {
+  load("endless");
+  EXPECT_EQ(Obstacle::sOpening, 3);
+  EXPECT_EQ(Obstacle::sUnitSize, 32);
+  EXPECT_EQ(Obstacle::getMetric(2), 0);
+  EXPECT_EQ(Obstacle::getMetric(1), -1);
+}
+
+}  // namespace
