@@ -420,6 +420,9 @@ void Level::completeLevel(bool success) {
 }
 
 void Level::onCompleteTap() {
+  // Both ways out destroy this level; it must outlive the frame that is still running it.
+  retain();
+  autorelease();
   cancelTouch();
   if (LevelLayer::isCurrentLevelExit()) {
     LevelLayer::Instance()->keyBackClicked();

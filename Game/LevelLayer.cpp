@@ -12,6 +12,7 @@
 
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
+#include "Game/Player.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
@@ -197,6 +198,10 @@ void LevelLayer::ccTouchesEnded(const rp::TouchSet& touches, rp::Event*) {
 
 void LevelLayer::ccTouchesCancelled(const rp::TouchSet& touches, rp::Event*) {
   processTouches(touches, &LevelLayer::touchCancelled);
+}
+
+void LevelLayer::didAccelerate(const rp::Acceleration& acceleration) {
+  if (level && level->getPlayer()) level->getPlayer()->didAccelerate(static_cast<float>(acceleration.x));
 }
 
 void LevelLayer::keyBackClicked() {

@@ -65,6 +65,8 @@ class LevelLayer : public rp::Layer {
   void ccTouchesMoved(const rp::TouchSet& touches, rp::Event* event) override;
   void ccTouchesEnded(const rp::TouchSet& touches, rp::Event* event) override;
   void ccTouchesCancelled(const rp::TouchSet& touches, rp::Event* event) override;
+  // Sideways tilt steers the player of a loaded level.
+  void didAccelerate(const rp::Acceleration& acceleration) override;
   void keyBackClicked() override;
   // Calls `handler` for the first touch of `touches`; an empty set calls nothing.
   virtual void processTouches(const rp::TouchSet& touches, TouchHandler handler);
