@@ -1,5 +1,8 @@
 #include "host/GameHostApp.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
@@ -12,7 +15,8 @@
 
 namespace rp {
 
-GameHostApp::GameHostApp() {
+GameHostApp::GameHostApp(std::string map) : map_(std::move(map)) {
+  if (!map_.empty()) LevelLayer::setMapOverride(map_);
   GraphicsHooks::setRebuildResources([this] {
     if (Renderer* renderer = scene_.getRenderer()) {
       renderer->rebuildAfterSurfaceLoss();
@@ -27,7 +31,10 @@ GameHostApp::GameHostApp() {
   GraphicsHooks::setMaxTextureSize([] { return maxTextureSize(); });
 }
 
-GameHostApp::~GameHostApp() { GraphicsHooks::clear(); }
+GameHostApp::~GameHostApp() {
+  GraphicsHooks::clear();
+  if (!map_.empty()) LevelLayer::setMapOverride("");
+}
 
 void GameHostApp::onSurfaceSize(PixelSize size) {
   if (hasSurface_) {
@@ -59,18 +66,48 @@ void GameHostApp::onForeground() {
   if (KITApp* app = KITApp::sharedApp()) app->applicationWillEnterForeground();
 }
 
-void GameHostApp::onFrame(double dt) { scene_.onFrame(dt); }
+void GameHostApp::onFrame(double dt) {
+  scene_.onFrame(dt);
+  watchLevel();
+}
+
+void GameHostApp::watchLevel() {
+  LevelLayer* layer = LevelLayer::instance.load();
+  const Level* level = layer ? layer->level : nullptr;
+  if (!level || !level->getIsComplete()) resultLevelLoaded_ = false;
+  if (!level) return;
+  if (level_.is_null()) {
+    if (!map_.empty()) {
+      level_ = {{"map", map_}};
+    } else {
+      // A stored name outside the catalogue plays level 1, as the catalogue clamps its numbers.
+      const int number = std::max(1, layer->getLevelNumber(nullptr));
+      level_ = {{"number", number}, {"name", layer->getLevelNameString(number)}};
+    }
+  }
+  if (result_ == "none") {
+    score_ = level->getScore();
+    if (level->getIsComplete()) {
+      result_ = level->getIsCompleteSuccess() ? "success" : "fail";
+      resultLevelLoaded_ = true;
+    }
+  } else if (resultLevelLoaded_) {
+    score_ = level->getScore();
+  }
+}
 
 void GameHostApp::render(PixelSize size) { scene_.render(size); }
 
 Point GameHostApp::viewPointFromDesign(Point design) const { return scene_.viewPointFromDesign(design); }
 
-nlohmann::json GameHostApp::result() const {
-  nlohmann::json result = scene_.result();
-  result["app"] = "game";
+nlohmann::json GameHostApp::details() const {
+  nlohmann::json details = scene_.details();
+  details["name"] = "game";
   const LevelLayer* layer = LevelLayer::instance.load();
-  result["sport"] = layer && layer->level ? layer->level->getSportName() : "none";
-  return result;
+  details["sport"] = layer && layer->level ? layer->level->getSportName() : "none";
+  return details;
 }
+
+nlohmann::json GameHostApp::outcome() const { return {{"level", level_}, {"result", result_}, {"score", score_}}; }
 
 }  // namespace rp

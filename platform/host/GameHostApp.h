@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "host/HostApp.h"
 #include "host/SceneHostApp.h"
 
@@ -12,10 +14,15 @@ namespace rp {
 // any scene the director runs (SceneHostApp); going to the background and back goes through the
 // game's application hooks. The graphics hooks the game's entry relies on are the renderer's. The
 // run is finished once the game calls Director::end() (the back key).
+//
+// After every frame the app looks at the level being played. The game replaces a completed level
+// by a fresh one, so the result is that of the first level seen complete.
 class GameHostApp final : public HostApp {
  public:
-  GameHostApp();
-  // Removes the graphics hooks, which point at this object.
+  // With a map path, every level load plays that map (with level 1's assets) for as long as the
+  // app exists (LevelLayer::setMapOverride); empty plays the catalogue.
+  explicit GameHostApp(std::string map = {});
+  // Removes the graphics hooks, which point at this object, and the map override.
   ~GameHostApp() override;
 
   void onSurfaceSize(PixelSize size) override;
@@ -31,11 +38,26 @@ class GameHostApp final : public HostApp {
   bool isFinished() const override { return scene_.isFinished(); }
   // The frames run, the level being played (its sport, or "none" once it was left) and the last
   // frame's draw statistics.
-  nlohmann::json result() const override;
+  nlohmann::json details() const override;
+  // "level": {"number", "name"} of the catalogue level played first, or {"map": path}; null before
+  // any level was loaded. "result": "success" or "fail" from the first completed level, "none"
+  // while none completed. "score": that level's score, or the playing level's while none completed.
+  nlohmann::json outcome() const override;
+
+  // See SceneHostApp::continueAfterEnd.
+  void continueAfterEnd() { scene_.continueAfterEnd(); }
 
  private:
+  void watchLevel();
+
   SceneHostApp scene_;
   bool hasSurface_ = false;
+  std::string map_;
+  nlohmann::json level_;
+  std::string result_ = "none";
+  int score_ = 0;
+  // The completed level whose result was taken is still the one loaded, so its score still counts.
+  bool resultLevelLoaded_ = false;
 };
 
 }  // namespace rp

@@ -161,8 +161,13 @@ nlohmann::json HeadlessHost::run(HostApp& app) {
         {"totalMs", totalMs},
         {"frameMeanMs", framesRun > 0 ? frameTotalMs / framesRun : 0.0},
         {"frameMaxMs", frameMaxMs}}},
-      {"result", app.result()},
+      {"app", app.details()},
   };
+  // The host's members are facts of the run; an app's outcome cannot overwrite them.
+  const nlohmann::json outcome = app.outcome();
+  for (const auto& [key, value] : outcome.items()) {
+    if (!summary.contains(key)) summary[key] = value;
+  }
   if (!options_.summary.empty()) {
     std::ofstream out(options_.summary, std::ios::binary | std::ios::trunc);
     out << summary.dump(2) << '\n';

@@ -19,7 +19,8 @@ namespace rp {
 // The summary:
 //   { "frames": frames run, "size": {"width", "height"}, "seed", "input": script path or null,
 //     "screenshots": [paths in the order written], "renderer": GL renderer and version,
-//     "timings": {"setupMs", "totalMs", "frameMeanMs", "frameMaxMs"}, "result": the app's object }
+//     "timings": {"setupMs", "totalMs", "frameMeanMs", "frameMaxMs"}, "app": the app's details,
+//     and the members of the app's outcome (a game's "level", "result" and "score") }
 // Timings are wall time: setup is the context, target and shaders; total is the frame loop with
 // the screenshots; a frame is input, update, render and glFinish.
 class HeadlessHost {

@@ -8,6 +8,8 @@ void HostApp::onSurfaceDestroyed() {}
 
 bool HostApp::isFinished() const { return false; }
 
-nlohmann::json HostApp::result() const { return nlohmann::json::object(); }
+nlohmann::json HostApp::details() const { return nlohmann::json::object(); }
+
+nlohmann::json HostApp::outcome() const { return nlohmann::json::object(); }
 
 }  // namespace rp

@@ -51,8 +51,11 @@ class HostApp {
 
   // True ends the run after the current frame.
   virtual bool isFinished() const;
-  // The "result" object of the headless summary.
-  virtual nlohmann::json result() const;
+  // The app's own object in the headless summary, under "app": its "name" and what it saw.
+  virtual nlohmann::json details() const;
+  // What the run came to, as members for the top level of the headless summary (a game gives
+  // "level", "result" and "score"); nothing by default, for apps that play no level.
+  virtual nlohmann::json outcome() const;
 };
 
 }  // namespace rp

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <ostream>
 #include <random>
 
@@ -37,7 +38,8 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   HostOptions options;
   std::string sizeText = std::to_string(options.size.width) + "x" + std::to_string(options.size.height);
 
-  CLI::App app{"Plays Ridgeplay in a window, or headless from an input script with screenshots and a JSON summary.",
+  CLI::App app{"Plays Ridgeplay in a window, from a level menu, or headless from an input script with screenshots "
+               "and a JSON summary. --level and --map go straight to the game.",
                "ridgeplay"};
   app.footer(
       "Input scripts are text, one event a line: '<frame> began|moved|ended|cancelled <id> <x> <y>', "
@@ -72,8 +74,14 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   CLI::Option* pattern =
       app.add_flag("--test-pattern", options.testPattern, "show a test pattern of the input instead of the game");
   pattern->excludes(demo);
-  app.add_option("--level", options.level, "start the game at this level (1 is the first)")
-      ->check(CLI::PositiveNumber)
+  CLI::Option* level = app.add_option("--level", options.level,
+                                      "start the game at this level (1 is the first) instead of showing the menu first")
+                           ->check(CLI::PositiveNumber)
+                           ->excludes(demo)
+                           ->excludes(pattern);
+  app.add_option("--map", options.map, "play this TMX map file with level 1's assets instead of the catalogue")
+      ->check(CLI::ExistingFile)
+      ->excludes(level)
       ->excludes(demo)
       ->excludes(pattern);
   app.add_option("--root", options.root, "directory holding art/ (default: found above the program)")
@@ -89,6 +97,8 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   }
 
   options.size = *parseSize(sizeText);
+  // The game reads relative names from inside the content root, the user means the working directory.
+  if (!options.map.empty()) options.map = std::filesystem::absolute(options.map).lexically_normal().string();
   if (options.headless && options.frames == 0) options.frames = kDefaultHeadlessFrames;
   if (!options.headless && seed->count() == 0) {
     // A player expects a different game each time; only headless runs must repeat.

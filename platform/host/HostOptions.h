@@ -32,6 +32,9 @@ struct HostOptions {
   bool testPattern = false;
   // The level the game starts with, stored as the current level before launch; 0 keeps the stored one.
   int level = 0;
+  // A TMX map file played instead of the catalogue's levels, with level 1's assets; an absolute
+  // path, or empty for none.
+  std::string map;
   // The directory holding art/.
   std::string root;
   // Where the settings store lives.

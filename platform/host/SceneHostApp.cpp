@@ -46,6 +46,8 @@ void SceneHostApp::onFrame(double dt) {
   if (director->takeEndRequest()) finished_ = true;
 }
 
+void SceneHostApp::continueAfterEnd() { finished_ = false; }
+
 void SceneHostApp::render(PixelSize size) {
   if (!renderer_) renderer_ = std::make_unique<Renderer>();
   renderer_->render(Director::shared()->getRunningScene(), size);
@@ -63,9 +65,9 @@ Point SceneHostApp::viewPointFromDesign(Point design) const {
           director->getFrameSize().height - viewport.getMaxY() + (win.height - design.y) * scale};
 }
 
-nlohmann::json SceneHostApp::result() const {
+nlohmann::json SceneHostApp::details() const {
   return {
-      {"app", "scene"},
+      {"name", "scene"},
       {"frames", frames_},
       {"drawCalls", lastStats_.drawCalls},
       {"spritesDrawn", lastStats_.spritesDrawn},

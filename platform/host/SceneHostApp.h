@@ -29,7 +29,11 @@ class SceneHostApp final : public HostApp {
   Point viewPointFromDesign(Point design) const override;
   bool isFinished() const override { return finished_; }
   // The frames run and the last frame's draw statistics.
-  nlohmann::json result() const override;
+  nlohmann::json details() const override;
+
+  // The game ended its screen and the host shows another one instead of stopping: the run goes on,
+  // and the next Director::end() finishes it again.
+  void continueAfterEnd();
 
   // Null until the first frame is drawn, and after the surface is gone.
   Renderer* getRenderer() const { return renderer_.get(); }

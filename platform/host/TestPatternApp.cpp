@@ -96,13 +96,13 @@ Point TestPatternApp::viewPointFromDesign(Point design) const {
   return {design.x, static_cast<float>(size_.height) - design.y};
 }
 
-nlohmann::json TestPatternApp::result() const {
+nlohmann::json TestPatternApp::details() const {
   auto count = [this](HostTouchPhase phase) {
     auto found = touchCounts_.find(phase);
     return found == touchCounts_.end() ? 0 : found->second;
   };
   return {
-      {"app", "test-pattern"},
+      {"name", "test-pattern"},
       {"frames", frames_},
       {"seconds", seconds_},
       {"touchesBegan", count(HostTouchPhase::kBegan)},

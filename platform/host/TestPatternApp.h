@@ -25,7 +25,7 @@ class TestPatternApp final : public HostApp {
   void render(PixelSize size) override;
   Point viewPointFromDesign(Point design) const override;
   bool isFinished() const override { return finished_; }
-  nlohmann::json result() const override;
+  nlohmann::json details() const override;
 
   // The clear colour of `frame` (from 1), RGB in 0 … 1.
   static std::array<float, 3> backgroundColor(int frame);

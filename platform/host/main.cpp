@@ -13,6 +13,7 @@
 #include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
 #include "host/HostCommandLine.h"
+#include "host/LevelMenuHostApp.h"
 #include "host/SceneHostApp.h"
 #include "host/TestPatternApp.h"
 #include "host/WindowHost.h"
@@ -29,6 +30,9 @@ std::unique_ptr<rp::HostApp> makeApp(const rp::HostOptions& options) {
     director->runWithScene(rp::DemoScene::create());
     return std::make_unique<rp::SceneHostApp>();
   }
+  if (!options.map.empty()) return std::make_unique<rp::GameHostApp>(options.map);
+  // Headless runs play one level from start to end; a player picks levels from the menu.
+  if (!options.headless) return std::make_unique<rp::LevelMenuHostApp>(options.level);
   if (options.level > 0) LevelLayer::setCurrentLevel(options.level);
   return std::make_unique<rp::GameHostApp>();
 }

@@ -37,7 +37,7 @@ TEST_F(HeadlessHostTest, RunsTheFramesOnTheFrameClockAndSummarises) {
   EXPECT_EQ(summary["seed"], 1234);
   EXPECT_TRUE(summary["input"].is_null());
   EXPECT_TRUE(summary["screenshots"].empty());
-  EXPECT_EQ(summary["result"]["recordedFrames"], 5);
+  EXPECT_EQ(summary["app"]["recordedFrames"], 5);
   EXPECT_GE(summary["timings"]["totalMs"].get<double>(), 0.0);
   EXPECT_GE(summary["timings"]["frameMaxMs"].get<double>(), summary["timings"]["frameMeanMs"].get<double>());
   EXPECT_FALSE(summary["renderer"].get<std::string>().empty());
@@ -52,6 +52,21 @@ TEST_F(HeadlessHostTest, RunsTheFramesOnTheFrameClockAndSummarises) {
   EXPECT_EQ(app.randoms[0], lrand48());
   EXPECT_EQ(app.calls.front(), "0:surface 32x24");
   EXPECT_FALSE(rp::Clock::isFrameClock()) << "real time is back after the run";
+}
+
+TEST_F(HeadlessHostTest, TheAppsOutcomeJoinsTheTopOfTheSummaryWithoutReplacingTheHostsFacts) {
+  rptest::RecordingHostApp app;
+  app.outcomeToReport = {{"result", "success"}, {"score", 7}, {"frames", 999}, {"seed", 1}};
+  rp::HostOptions run = options(4);
+  run.summary = directory_.file("summary.json").string();
+  rp::HeadlessHost(run).run(app);
+
+  nlohmann::json summary = nlohmann::json::parse(rptest::readText(run.summary));
+  EXPECT_EQ(summary["result"], "success");
+  EXPECT_EQ(summary["score"], 7);
+  EXPECT_EQ(summary["frames"], 4);
+  EXPECT_EQ(summary["seed"], 0);
+  EXPECT_EQ(summary["app"], (nlohmann::json{{"recordedFrames", 4}}));
 }
 
 TEST_F(HeadlessHostTest, DeliversTheScriptOnItsFramesInDesignCoordinates) {
@@ -170,9 +185,9 @@ TEST_F(HeadlessHostTest, TheTestPatternShowsItsColourAndTheFingers) {
   run.inputFile = script.string();
   run.screenshot = directory_.file("pattern.png").string();
   nlohmann::json summary = rp::HeadlessHost(run).run(app);
-  EXPECT_EQ(summary["result"]["touchesBegan"], 1);
-  EXPECT_EQ(summary["result"]["fingersDown"], 1);
-  EXPECT_EQ(summary["result"]["tilts"], 1);
+  EXPECT_EQ(summary["app"]["touchesBegan"], 1);
+  EXPECT_EQ(summary["app"]["fingersDown"], 1);
+  EXPECT_EQ(summary["app"]["tilts"], 1);
 
   std::optional<rp::Image> image = rp::Image::load(run.screenshot);
   ASSERT_TRUE(image);

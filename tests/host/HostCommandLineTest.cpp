@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -94,6 +95,15 @@ TEST_F(HostCommandLineTest, EveryHeadlessOption) {
   EXPECT_EQ(options.summary, "summary.json");
 }
 
+TEST_F(HostCommandLineTest, AMapFileBecomesAnAbsolutePath) {
+  const std::string relative = std::filesystem::relative(input_, std::filesystem::current_path()).string();
+  Parsed parsed = parse(with({"--headless", "--map", relative}));
+  ASSERT_TRUE(parsed.options) << parsed.err;
+  EXPECT_EQ(parsed.options->map, std::filesystem::weakly_canonical(input_).string());
+  EXPECT_EQ(parsed.options->level, 0);
+  EXPECT_TRUE(parse(with({})).options->map.empty());
+}
+
 TEST_F(HostCommandLineTest, WindowModeTakesFramesSizeSeedAndTheFrameRate) {
   Parsed parsed = parse(with({"--frames", "60", "--size", "1280x720", "--seed", "7", "--show-fps"}));
   ASSERT_TRUE(parsed.options) << parsed.err;
@@ -138,6 +148,10 @@ TEST_F(HostCommandLineTest, BadValuesStopWithAClearMessage) {
       {{"--headless", "--screenshot-every", "0", "--screenshot-dir", "shots"}, "--screenshot-every"},
       {{"--headless", "--show-fps"}, "--show-fps"},
       {{"--root", "/no/such/directory"}, "/no/such/directory"},
+      {{"--headless", "--map", "/no/such/map.tmx"}, "/no/such/map.tmx"},
+      {{"--headless", "--map", input_, "--level", "2"}, "excludes --map"},
+      {{"--map", input_, "--demo"}, "excludes --map"},
+      {{"--map", input_, "--test-pattern"}, "excludes --map"},
       {{"--fast"}, "--fast"},
   };
   for (const Case& c : cases) {
@@ -155,8 +169,8 @@ TEST_F(HostCommandLineTest, HelpListsTheOptionsAndExitsWithSuccess) {
   EXPECT_FALSE(parsed.options);
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--size", "--frames", "--input", "--seed", "--screenshot",
-                             "--screenshot-every", "--screenshot-dir", "--summary", "--show-fps", "--demo", "--root",
-                             "--data-dir", "Input scripts"}) {
+                             "--screenshot-every", "--screenshot-dir", "--summary", "--show-fps", "--demo", "--level",
+                             "--map", "--root", "--data-dir", "Input scripts"}) {
     EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
   }
 }

@@ -57,13 +57,15 @@ class RecordingHostApp final : public rp::HostApp {
     return {design.x / 2, static_cast<float>(size_.height) - design.y / 2};
   }
   bool isFinished() const override { return finishAfter > 0 && frames_ >= finishAfter; }
-  nlohmann::json result() const override { return {{"recordedFrames", frames_}}; }
+  nlohmann::json details() const override { return {{"recordedFrames", frames_}}; }
+  nlohmann::json outcome() const override { return outcomeToReport; }
 
   std::vector<std::string> calls;
   std::vector<double> frameTimes;
   std::vector<double> frameSteps;
   std::vector<long> randoms;
   int finishAfter = 0;
+  nlohmann::json outcomeToReport = nlohmann::json::object();
 
  private:
   static std::string number(float value) {

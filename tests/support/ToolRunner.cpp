@@ -77,4 +77,10 @@ RunResult runTool(const std::vector<std::string>& arguments) {
   return runProgram(argv);
 }
 
+RunResult runHost(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{std::string(RIDGEPLAY_BIN_DIR) + "/ridgeplay"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runProgram(argv);
+}
+
 }  // namespace rptest

@@ -19,5 +19,7 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std
 
 // Runs the built ridgeplay-tool with `arguments`.
 RunResult runTool(const std::vector<std::string>& arguments);
+// Runs the built desktop host, ridgeplay, with `arguments`.
+RunResult runHost(const std::vector<std::string>& arguments);
 
 }  // namespace rptest

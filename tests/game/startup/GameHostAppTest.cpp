@@ -44,8 +44,11 @@ TEST_F(GameHostAppTest, TheFirstSurfaceStartsTheGameAndTheLevelIsDrawn) {
   const rp::HostOptions run = options(3);
   nlohmann::json summary = rp::HeadlessHost(run).run(app);
 
-  EXPECT_EQ(summary["result"]["app"], "game");
-  EXPECT_EQ(summary["result"]["sport"], "Run");
+  EXPECT_EQ(summary["app"]["name"], "game");
+  EXPECT_EQ(summary["app"]["sport"], "Run");
+  EXPECT_EQ(summary["level"], (nlohmann::json{{"number", 1}, {"name", "meadow"}}));
+  EXPECT_EQ(summary["result"], "none");
+  EXPECT_EQ(summary["score"], 0);
   std::optional<rp::Image> image = rp::Image::load(run.screenshot);
   ASSERT_TRUE(image);
   // The camera keeps the level's lower-left corner at the window's, so the ground row of the map
@@ -63,7 +66,59 @@ TEST_F(GameHostAppTest, TheBackKeyLeavesTheLevelAndEndsTheRun) {
   nlohmann::json summary = rp::HeadlessHost(run).run(app);
 
   EXPECT_EQ(summary["frames"], 2);
-  EXPECT_EQ(summary["result"]["sport"], "none");
+  EXPECT_EQ(summary["app"]["sport"], "none");
+}
+
+class GameHostAppOutcomeTest : public GameHostAppTest, public testing::WithParamInterface<bool> {};
+
+// The game replaces a completed level by a fresh one, so only the first completion counts, with the
+// score that level had. The test sets the level's state where play would, since the host only reads it.
+TEST_P(GameHostAppOutcomeTest, TheOutcomeKeepsTheFirstCompletedLevelsResultAndScore) {
+  const bool success = GetParam();
+  const std::string expected = success ? "success" : "fail";
+  rp::GameHostApp app;
+  EXPECT_EQ(app.outcome(), (nlohmann::json{{"level", nullptr}, {"result", "none"}, {"score", 0}}));
+  app.onSurfaceSize({480, 320});
+  LevelLayer* layer = LevelLayer::Instance();
+  layer->level->score = 12;
+  app.onFrame(1 / 60.0);
+  EXPECT_EQ(app.outcome()["result"], "none");
+  EXPECT_EQ(app.outcome()["score"], 12);
+
+  layer->level->score = 30;
+  layer->level->isComplete = true;
+  layer->level->isCompleteSuccess = success;
+  app.onFrame(1 / 60.0);
+  layer->level->score = 35;
+  app.onFrame(1 / 60.0);
+  EXPECT_EQ(app.outcome()["result"], expected);
+  EXPECT_EQ(app.outcome()["score"], 35) << "the completed level still counts while it is loaded";
+
+  layer->loadLevel("");
+  app.onFrame(1 / 60.0);
+  layer->level->score = 3;
+  layer->level->isComplete = true;
+  layer->level->isCompleteSuccess = !success;
+  app.onFrame(1 / 60.0);
+  EXPECT_EQ(app.outcome(),
+            (nlohmann::json{{"level", {{"number", 1}, {"name", "meadow"}}}, {"result", expected}, {"score", 35}}));
+  app.onSurfaceDestroyed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, GameHostAppOutcomeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Success" : "Fail"; });
+
+TEST_F(GameHostAppTest, AMapFilePlaysInsteadOfTheCatalogueAndNamesTheLevel) {
+  const std::string map = rptest::testData("game/startup/art/levels/sportJump.tmx").string();
+  {
+    rp::GameHostApp app(map);
+    nlohmann::json summary = rp::HeadlessHost(options(3)).run(app);
+    EXPECT_EQ(summary["level"], (nlohmann::json{{"map", map}}));
+    EXPECT_EQ(summary["app"]["sport"], "Jump");
+  }
+  // The override went with the app: the catalogue's level 1 loads again.
+  LevelLayer::Instance()->loadLevel("");
+  EXPECT_STREQ(LevelLayer::Instance()->level->getSportName(), "Run");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "host/GameHostApp.h"
+#include "host/HostApp.h"
+#include "host/LevelMenuEntry.h"
+
+namespace rp {
+
+class LevelMenuLayer;
+class Scene;
+
+// The window's game: a level menu (LevelMenuLayer) in front of the game. The menu lists the
+// catalogue through the functions the Android host's menu calls (LevelLayer::getLastLevel and
+// getMaxLevel), and a chosen level becomes the current level (LevelLayer::setCurrentLevel) before
+// the game screen starts. As on a phone, the game launches with its first screen: the first choice
+// hands the surface to the game's surface entry (GameHostApp), later ones bring the game scene back
+// and enter the level. When the game ends its screen (the back key calls Director::end) the menu
+// comes back with fresh marks; the back key in the menu finishes the run.
+//
+// A choice is acted on at the start of the next frame, outside the director's input dispatch, so
+// that a content error of the chosen level leaves through onFrame. A surface made again after the
+// game launched takes the game's rebuild path, which enters the current level even from the menu;
+// the desktop hosts only destroy the surface at the end of a run.
+class LevelMenuHostApp final : public HostApp {
+ public:
+  // With `firstLevel` above 0 that level starts on the first frame, without the menu being shown.
+  explicit LevelMenuHostApp(int firstLevel = 0);
+  ~LevelMenuHostApp() override;
+
+  // The menu entries as the menu functions give them now.
+  static std::vector<LevelMenuEntry> catalogueEntries();
+
+  void onSurfaceSize(PixelSize size) override;
+  void onSurfaceDestroyed() override;
+  void onTouches(HostTouchPhase phase, const std::vector<HostTouch>& touches) override;
+  void onTilt(float x, float y, float z) override;
+  void onBack() override;
+  void onBackground() override;
+  void onForeground() override;
+  void onFrame(double dt) override;
+  void render(PixelSize size) override;
+  Point viewPointFromDesign(Point design) const override;
+  bool isFinished() const override { return quit_; }
+  // "name": "menu", "screen": "menu" or "game", "levelsStarted": the chosen levels in order, and
+  // the game's draw statistics.
+  nlohmann::json details() const override;
+
+  bool isShowingMenu() const { return !inGame_; }
+  // The menu being shown, or null during the game.
+  LevelMenuLayer* getMenuLayer() const { return inGame_ ? nullptr : menu_.get(); }
+
+ private:
+  void showMenu();
+  void startLevel(int level);
+
+  GameHostApp game_;
+  RefPtr<LevelMenuLayer> menu_;
+  // The scene the game launched with; the director keeps it while the menu runs.
+  RefPtr<Scene> gameScene_;
+  PixelSize surface_;
+  bool launched_ = false;
+  bool inGame_ = false;
+  bool quit_ = false;
+  int chosenLevel_ = 0;
+  std::vector<int> levelsStarted_;
+};
+
+}  // namespace rp

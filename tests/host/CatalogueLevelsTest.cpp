@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "ColourCount.h"
+#include "engine/sprites/Image.h"
+#include "support/TestSupport.h"
+#include "support/ToolRunner.h"
+
+namespace {
+
+struct CatalogueLevel {
+  int number;
+  const char* name;
+};
+
+// The catalogue of art/ (art/README.md), level by level.
+const CatalogueLevel kCatalogue[] = {
+    {1, "run1"},     {2, "jump1"},   {3, "cycle1"},  {4, "fly1"},      {5, "canyon"},  {6, "pilot1"},
+    {7, "warrior1"}, {8, "racer1"},  {9, "ski1"},    {10, "run2"},     {11, "jump2"},  {12, "cycle2"},
+    {13, "fly2"},    {14, "shoot2"}, {15, "pilot2"}, {16, "warrior2"}, {17, "racer2"}, {18, "ski2"},
+};
+
+constexpr int kFrames = 600;
+
+class CatalogueLevelsTest : public testing::TestWithParam<CatalogueLevel> {};
+
+// Ten seconds of every shipped level, played by the real program as CI and level makers run it.
+TEST_P(CatalogueLevelsTest, PlaysHeadlessAndDrawsTheLevel) {
+  const CatalogueLevel& level = GetParam();
+  rptest::TempDir directory;
+  const std::string screenshot = directory.file("last.png").string();
+  const std::string summaryFile = directory.file("summary.json").string();
+  const rptest::RunResult run =
+      rptest::runHost({"--headless", "--level", std::to_string(level.number), "--frames", std::to_string(kFrames),
+                       "--size", "480x320", "--screenshot", screenshot, "--summary", summaryFile, "--root",
+                       rptest::sourceDir().string(), "--data-dir", directory.file("data").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const nlohmann::json summary = nlohmann::json::parse(rptest::readText(summaryFile));
+  EXPECT_EQ(summary["frames"], kFrames);
+  EXPECT_EQ(summary["level"], (nlohmann::json{{"number", level.number}, {"name", level.name}}));
+  EXPECT_TRUE(summary["result"] == "none" || summary["result"] == "success" || summary["result"] == "fail")
+      << summary["result"];
+  EXPECT_TRUE(summary["score"].is_number_integer());
+
+  std::optional<rp::Image> image = rp::Image::load(screenshot);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->getWidth(), 480);
+  const rptest::ColourCount colours = rptest::ColourCount::of(*image);
+  EXPECT_GT(colours.distinct, 1u);
+  EXPECT_LT(colours.commonestShare, 0.9) << "one colour covers the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueLevelsTest, testing::ValuesIn(kCatalogue),
+                         [](const testing::TestParamInfo<CatalogueLevel>& info) {
+                           char name[32];
+                           std::snprintf(name, sizeof name, "Level%02d_%s", info.param.number, info.param.name);
+                           return std::string(name);
+                         });
+
+}  // namespace
