@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -22,6 +24,13 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // In the process every call holds the store's lock, so only another process can hold the file,
 // and its flush takes well under a millisecond; the renderer thread must not wait long on it.
 constexpr int kBusyTimeoutMs = 250;
+constexpr int kBusyRetryMs = 5;
+constexpr int kOpenRetryMs = 2000;
+
+bool isBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 class Statement {
  public:
@@ -132,6 +141,10 @@ Opened openDatabase(const std::string& path) {
     if (verdict != "ok") return failed(database, SQLITE_CORRUPT, firstLine(verdict));
   }
 
+  // Another process may be making the same new file: the look and the making are one write
+  // transaction, so only one of them makes the table and the other then finds it.
+  code = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return failed(database, code);
   int version = -1;
   int tables = -1;
   {
@@ -146,15 +159,15 @@ Opened openDatabase(const std::string& path) {
     // The value column has no declared type, so SQLite keeps each value as the integer or text it
     // was bound as, and the column type tells them apart when reading.
     std::string schema =
-        "BEGIN;"
         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-        "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
-        "COMMIT;";
+        "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
     code = sqlite3_exec(database, schema.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return failed(database, code);
   } else if (version != kSchemaVersion) {
     return failed(database, SQLITE_FORMAT, "not a settings store of this game");
   }
+  code = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return failed(database, code);
 
   Opened opened;
   Statement rows(database, "SELECT key, value FROM settings");
@@ -274,6 +287,14 @@ bool SettingsStore::ensureOpenLocked(bool retry) {
     return false;
   }
   Opened opened = openDatabase(path);
+  // Switching a new file to WAL takes the file for itself and does not wait for the busy handler,
+  // so another process opening the same file at that moment is turned away; it tries again.
+  const auto start = std::chrono::steady_clock::now();
+  while (!opened.database && isBusy(opened.code) &&
+         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kOpenRetryMs)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryMs));
+    opened = openDatabase(path);
+  }
   if (!opened.database && meansUnusable(opened.code, present(path))) {
     if (!setAsideLocked(opened.reason)) return false;
     opened = openDatabase(path);

@@ -280,6 +280,40 @@ TEST_F(SettingsStoreTest, ProcessKilledWhileFlushingLeavesTheLastFlushIntact) {
   }
 }
 
+TEST_F(SettingsStoreTest, ProcessesMakingTheSameNewStoreAtOnceAllKeepTheirSets) {
+  constexpr int kChildren = 8;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kChildren; ++i) {
+    pid_t child = fork();
+    if (child == 0) {
+      close(gate[1]);
+      char ignored;
+      // All children wait here until the parent closes the gate, then race to make the file.
+      while (read(gate[0], &ignored, 1) > 0) {
+      }
+      rp::SettingsStore store;
+      store.setDataDirectory(dir.path().string());
+      store.setIntegerForKey("child" + std::to_string(i), i);
+      _exit(store.flush() ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::unique_ptr<rp::SettingsStore> store = openStore();
+  for (int i = 0; i < kChildren; ++i) EXPECT_EQ(store->getIntegerForKey("child" + std::to_string(i), -1), i) << i;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+  }
+}
+
 TEST_F(SettingsStoreTest, TwoThreadsSettingDistinctKeysLoseNothing) {
   constexpr int kKeysPerThread = 300;
   auto store = openStore();
