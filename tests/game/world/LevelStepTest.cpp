@@ -117,3 +117,34 @@ TEST_F(WorldTest, ObstacleResetReadsTheAppProfileAndKeepsTheLastSettingsWithoutO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldTest, TheTreadmillShiftsTheGroundByTheDistanceCoveredEverySixtySecondFrame) {
+  Level& level = load("scrolling");
+  ASSERT_EQ(level.scrollLayer1, &layer("hills"));
+  ASSERT_EQ(level.scrollLayer2, &layer("clouds"));
+  const b2Vec2 ground = level.tileBodies.front()->GetPosition();
+  Player* player = level.getPlayer();
+  // The player runs 4 points a frame; the ground follows only at the shifts.
+  int update = 0;
+  const auto runTo = [&](int last) {
+    for (; update < last; ++update) {
+      const b2Vec2 at = player->getBody()->GetPosition();
+      player->getBody()->SetTransform(b2Vec2(static_cast<float>(update) * 4 / 32, at.y), 0);
+      level.update(1.0f / 60);
+    }
+  };
+  runTo(63);
+  EXPECT_EQ(level.tileBodies.front()->GetPosition(), ground) << "no shift before the 62nd visible update";
+  runTo(64);
+  // The two start-up updates set the reference; the shift covers what the player ran since.
+  const float covered = player->getPositionX() - 4;
+  EXPECT_NEAR(level.tileBodies.front()->GetPosition().x - ground.x, covered / 32, 0.05f);
+  // The player at about 250 is more than 0.6 of the 256-point map past the hills, which jump a map
+  // ahead; the clouds count from their middle and stay.
+  EXPECT_EQ(layer("hills").getPositionX(), 256);
+  EXPECT_EQ(layer("clouds").getPositionX(), 0);
+}
+
+}  // namespace
