@@ -443,7 +443,7 @@ void Level::updateObstacles() {
   const float start = kFirstObstacleTiles * tileWidth;
   const float step = static_cast<float>(kObstacleSpacing) * tileWidth;
   // Without a spacing from the app profile the generator has nothing to place.
-  if (step <= 0) return;
+  if (step <= 0 || !player) return;
   const float windowWidth = rp::Director::shared()->getWinSize().width;
   const float x = player->getPositionX();
   const float lead = playerOffset.x;
@@ -577,6 +577,7 @@ void Level::updateScroll() {
   // Kept for the process; every scrolling level restarts them during its startup frames.
   static float lastX = 0;
   static float counter = 0;
+  if (!player) return;
   const float x = player->getPositionX();
   if (startupFrames != 0) {
     counter = 0;
@@ -591,7 +592,7 @@ void Level::updateScroll() {
 }
 
 void Level::scroll(float dx) {
-  if (dx == 0) return;
+  if (dx == 0 || !player) return;
   const float pixelsPerMeter = GameEngine::getPixelsPerMeter();
   const float mapWidth = tileMap->getMapSize().width * pixelsPerMeter;
   const float x = player->getPositionX();

@@ -82,7 +82,7 @@ LevelObject::LevelObject() {
 }
 
 LevelObject::~LevelObject() {
-  stopSound();
+  LevelObject::stopSound();
   if (body) body->GetWorld()->DestroyBody(body);
   if (sprite) sprite->removeFromParentAndCleanup(true);
   if (profile) profile->release();
