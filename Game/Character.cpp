@@ -2,17 +2,8 @@
 
 #include "Game/CollisionCategories.h"
 #include "Game/GameEngine.h"
-#include "engine/base/String.h"
-#include "engine/base/Value.h"
 #include "engine/sprites/Sprite.h"
 #include "kit/KITProfile.h"
-#include "kit/KITSupport.h"
-
-namespace {
-
-float attribute(const KITProfile* profile, const char* key) { return floatValue(profile->defaultAttributeForKey(key)); }
-
-}  // namespace
 
 Character::Character() = default;
 
@@ -33,12 +24,12 @@ void Character::addSprite() {
     if (rp::SpriteFrame* frame = profile->spriteFrameForKey(frameName, 0)) sprite->setDisplayFrame(frame);
   }
   if (profile) {
-    if (const float x = attribute(profile, "offsetX"); x != 0) spriteOffset.x = x;
-    if (const float y = attribute(profile, "offsetY"); y != 0) spriteOffset.y = y;
+    if (const float x = getProfileFloat("offsetX"); x != 0) spriteOffset.x = x;
+    if (const float y = getProfileFloat("offsetY"); y != 0) spriteOffset.y = y;
     sprite->setPosition(spriteOffset);
-    if (profile->defaultAttributeForKey("spriteRotation")) spriteRotation = attribute(profile, "spriteRotation");
+    if (profile->defaultAttributeForKey("spriteRotation")) spriteRotation = getProfileFloat("spriteRotation");
     sprite->setRotation(spriteRotation);
-    if (const float scale = attribute(profile, "spriteScale"); scale != 0) sprite->setScale(scale);
+    if (const float scale = getProfileFloat("spriteScale"); scale != 0) sprite->setScale(scale);
   }
   LevelObject::addSprite();
 }
@@ -50,8 +41,8 @@ void Character::addBodyToWorld(b2World* world) {
 
 void Character::addFixturesToBody() {
   if (profile) {
-    if (const float value = attribute(profile, "radius"); value != 0) collisionRadius = value;
-    if (const float value = attribute(profile, "bounce"); value != 0) bounce = value;
+    if (const float value = getProfileFloat("radius"); value != 0) collisionRadius = value;
+    if (const float value = getProfileFloat("bounce"); value != 0) bounce = value;
   }
   addCircularFixtureToBody(collisionRadius);
   setRestitution(bounce);
@@ -65,8 +56,7 @@ void Character::setCollisionBounds() {
 
 void Character::justifySprite() {
   if (!sprite) return;
-  const auto* justify = profile ? rp::as<rp::String>(profile->defaultAttributeForKey("justifySprite")) : nullptr;
-  if (spriteOffset.y != 0 && !(justify && justify->boolValue())) return;
+  if (spriteOffset.y != 0 && !getProfileFlag("justifySprite")) return;
   sprite->setAnchorPoint(rp::Point(0.5f, 0));
   spriteOffset.y += collisionBounds.lowerBound.y * GameEngine::getPixelsPerMeter();
   sprite->setPosition(spriteOffset);

@@ -24,11 +24,6 @@ constexpr float kDefaultHalfHeight = 0.5f;
 constexpr float kFrictionFactor = 99;
 constexpr int kOpenTag = 1;
 
-bool attributeIsTrue(const KITProfile* profile, const char* key) {
-  const auto* value = rp::as<rp::String>(profile->defaultAttributeForKey(key));
-  return value && value->boolValue();
-}
-
 }  // namespace
 
 const char* Chest::className() const { return "Chest"; }
@@ -64,9 +59,8 @@ void Chest::addSprite() {
 
   sprite = rp::Sprite::createWithSpriteFrame(spriteFrameFromAnimation(animation, 0));
   if (animateIdle) animate("idle", 0, true, variant);
-  const rp::Point offset(floatValue(profile->defaultAttributeForKey("offsetX")),
-                         floatValue(profile->defaultAttributeForKey("offsetY")));
-  if (attributeIsTrue(profile, "sortBehind")) {
+  const rp::Point offset(getProfileFloat("offsetX"), getProfileFloat("offsetY"));
+  if (getProfileFlag("sortBehind")) {
     // Behind the map and everything in front of it; it stays where the chest was placed.
     level->addChild(sprite, -1);
     sprite->setPosition(getPositionX() + offset.x, getPositionY() + offset.y);
@@ -87,7 +81,7 @@ void Chest::addBodyToWorld(b2World* world) { LevelObject::addBodyToWorld(world);
 
 void Chest::addFixturesToBody() {
   const float pixelsPerMeter = GameEngine::getPixelsPerMeter();
-  float halfWidth = profile ? floatValue(profile->defaultAttributeForKey("width")) : 0;
+  float halfWidth = getProfileFloat("width");
   if (halfWidth == 0) halfWidth = kDefaultHalfWidth;
   float halfHeight = kDefaultHalfHeight;
   if (mapProperties && mapProperties->objectForKey("tmxHeight")) {
@@ -100,7 +94,7 @@ void Chest::addFixturesToBody() {
   setFriction(kLevelObjectFriction * kFrictionFactor);
   if (!sprite) return;
   rp::Point position = sprite->getPosition();
-  if (position.y == 0 || (profile && attributeIsTrue(profile, "justifySprite"))) {
+  if (position.y == 0 || getProfileFlag("justifySprite")) {
     position.y += collisionBounds.lowerBound.y * pixelsPerMeter;
     sprite->setPosition(position);
     sprite->setAnchorPoint(rp::Point(0.5f, 0));
@@ -114,7 +108,7 @@ bool Chest::attackedBy(LevelObject* attacker) {
 
 void Chest::open() {
   if (profile && sprite && profile->animationForKey("open", variant)) {
-    const bool loop = attributeIsTrue(profile, "loop");
+    const bool loop = getProfileFlag("loop");
     if (const auto* shift = rp::as<rp::PointValue>(profile->defaultAttributeForKey("openoffset"))) {
       sprite->setPosition(sprite->getPositionX() + shift->getPoint().x, sprite->getPositionY() + shift->getPoint().y);
     }

@@ -46,15 +46,6 @@ const rp::String* text(const rp::Dictionary* properties, const char* key) {
   return properties ? properties->objectForKeyAs<rp::String>(key) : nullptr;
 }
 
-bool attributeIsTrue(const KITProfile* profile, const std::string& key) {
-  const auto* value = profile ? rp::as<rp::String>(profile->defaultAttributeForKey(key)) : nullptr;
-  return value && value->boolValue();
-}
-
-float attributeFloat(const KITProfile* profile, const char* key) {
-  return profile ? floatValue(profile->defaultAttributeForKey(key)) : 0.0f;
-}
-
 int pickupTypeNamed(const std::string& name) {
   static const char* const kNames[] = {"coin", "feather", "invincible", "pistol", "grenade"};
   for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
@@ -90,6 +81,18 @@ LevelObject::~LevelObject() {
 
 const char* LevelObject::className() const { return "LevelObject"; }
 
+float LevelObject::getProfileFloat(const std::string& key) const {
+  float value = 0;
+  if (profile) profile->getAttribute(key, &value);
+  return value;
+}
+
+bool LevelObject::getProfileFlag(const std::string& key) const {
+  bool value = false;
+  if (profile) profile->getAttribute(key, &value);
+  return value;
+}
+
 const char* LevelObject::getProfileName() { return className(); }
 
 void LevelObject::update(float) {
@@ -116,7 +119,7 @@ void LevelObject::setProperties(rp::Dictionary* properties) {
     loadProfile(kDestructibleProfile);
   }
   addSprite();
-  if (const float scale = attributeFloat(profile, "scale"); scale > 0) setScale(scale);
+  if (const float scale = getProfileFloat("scale"); scale > 0) setScale(scale);
 }
 
 void LevelObject::initPosition(rp::Dictionary* properties) {
@@ -157,11 +160,11 @@ void LevelObject::addSprite() {
     addChild(sprite);
     animate("idle", 0, true, -1);
     const rp::Point position = getPosition();
-    sprite->setPosition(position.x + attributeFloat(profile, "offsetX"), position.y + attributeFloat(profile, "offsetY"));
-    if (const float scale = attributeFloat(profile, "spriteScale"); scale != 0) sprite->setScale(scale);
+    sprite->setPosition(position.x + getProfileFloat("offsetX"), position.y + getProfileFloat("offsetY"));
+    if (const float scale = getProfileFloat("spriteScale"); scale != 0) sprite->setScale(scale);
     return;
   }
-  if (sprite && attributeIsTrue(profile, "doubleSize") && !LevelLayer::kIsDoubleSize) {
+  if (sprite && getProfileFlag("doubleSize") && !LevelLayer::kIsDoubleSize) {
     sprite->setScale(sprite->getScaleX() * 0.5f, sprite->getScaleY() * 0.5f);
   }
 }
@@ -174,7 +177,7 @@ void LevelObject::animate(const char* name, int tag, bool loop, int index) {
   const auto frames = static_cast<float>(animation->getFrames()->count());
   rp::Animate* action = rp::Animate::create(animation);
   if (animation->getDelayPerUnit() == kDefaultFrameDelay) action->setDuration(frames * kSlowedFrameDelay);
-  if (attributeIsTrue(profile, std::string(name) + "random")) action->setRandomMode(true);
+  if (getProfileFlag(std::string(name) + "random")) action->setRandomMode(true);
   void* data = reinterpret_cast<void*>(static_cast<std::intptr_t>(tag));
   rp::Action* run = nullptr;
   if (loop) {

@@ -106,6 +106,10 @@ class LevelObject : public rp::Node {
   virtual void onAnimLoop(rp::Node* sender, void* data);
   virtual void onAnimEnd(rp::Node* sender, void* data);
 
+  // The profile's attribute as a number (0 when absent, not a number or without a profile) and as
+  // a switch (false likewise).
+  float getProfileFloat(const std::string& key) const;
+  bool getProfileFlag(const std::string& key) const;
   b2Body* getBody() const { return body; }
   KITProfile* getProfile() const { return profile; }
   rp::Sprite* getSprite() const { return sprite; }

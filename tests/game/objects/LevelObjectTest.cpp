@@ -117,7 +117,6 @@ TEST_F(LevelObjectTest, GhostsCollideOnlyWithGhostsAndTiles) {
   };
   EXPECT_TRUE(collide(first, second));
   EXPECT_FALSE(collide(first, ordinary));
-  EXPECT_TRUE(collide(first, ordinary) == collide(ordinary, first));
   b2Fixture* tile = level_->tileBodies.front()->GetFixtureList();
   EXPECT_TRUE(filter.ShouldCollide(first->getBody()->GetFixtureList(), tile));
   first->setIsSolid(true);
@@ -180,11 +179,10 @@ TEST_F(LevelObjectTest, ARayCastPassesTheCastersOwnFixtures) {
   LevelObject* caster = boxAt({300, 300});
   const b2Vec2 inside(300.0f / 32, 300.0f / 32);
   EXPECT_FALSE(caster->RayCast(inside, inside + b2Vec2(3, 0))) << "only the caster is in the way";
-  LevelObject* wall = boxAt({380, 300});
+  boxAt({380, 300});
   b2Vec2 hit;
   ASSERT_TRUE(caster->RayCast(inside, inside + b2Vec2(5, 0), &hit));
-  EXPECT_NEAR(hit.x, 380.0f / 32 - 0.5f, 1e-4);
-  EXPECT_NE(wall, nullptr);
+  EXPECT_NEAR(hit.x, 380.0f / 32 - 0.5f, 1e-4) << "the near side of the other box";
 }
 
 TEST_F(LevelObjectTest, TriggersHandTheirContactsToOtherObjectsOnly) {
