@@ -33,6 +33,13 @@ class Character : public LevelObject {
   // the sprite itself (a non-zero "offsetY" without "justifySprite").
   void justifySprite();
 
+  const char* getFrameName() const { return frameName; }
+  float getCollisionRadius() const { return collisionRadius; }
+  float getBounce() const { return bounce; }
+  rp::Point getSpriteOffset() const { return spriteOffset; }
+  float getAirTime() const { return airTime; }
+
+ protected:
   const char* frameName = "standing";
   float spriteRotation = 0;
   float collisionRadius = 0.69f;

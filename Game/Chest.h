@@ -19,6 +19,9 @@ class Chest : public Solid {
   bool attackedBy(LevelObject* attacker) override;
   virtual void open();
 
+  int getVariant() const { return variant; }
+
+ protected:
   // The "idle" and "open" variant the chest shows, -1 for the single animation.
   int variant = -1;
 };

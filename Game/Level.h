@@ -183,6 +183,37 @@ class Level : public rp::Node, public b2ContactListener {
     max = viewMax;
   }
 
+  rp::TMXTiledMap* getTileMap() const { return tileMap; }
+  rp::TMXLayer* getPickupsLayer() const { return pickupsLayer; }
+  rp::TMXLayer* getScrollLayer1() const { return scrollLayer1; }
+  rp::TMXLayer* getScrollLayer2() const { return scrollLayer2; }
+  rp::Color3B getColor() const { return color; }
+  rp::Sprite* getBackground() const { return background; }
+  rp::Sprite* getBackground2() const { return background2; }
+  LevelObject* getDeathObject() const { return deathObject; }
+  std::int32_t getStartupFrames() const { return startupFrames; }
+  std::int32_t getBorderTop() const { return borderTop; }
+  std::int32_t getBorderBottom() const { return borderBottom; }
+  rp::Size getLevelSize() const { return levelSize; }
+  rp::Size getLevelSizeInPoints() const { return levelSizeInPoints; }
+  rp::Point getCameraMin() const { return cameraMin; }
+  rp::Point getCameraMax() const { return cameraMax; }
+  float getGravity() const { return gravity; }
+  double getTimeAccumulator() const { return timeAccumulator; }
+  bool getIsPaused() const { return isPaused; }
+  const std::vector<b2Body*>& getTileBodies() const { return tileBodies; }
+  rp::LabelBMFont* getScoreLabel() const { return scoreLabel; }
+  bool getIsLongPress() const { return isLongPress; }
+  const rp::Point* getTerrainPoints() const { return terrainPoints; }
+  std::int32_t getTerrainPointCount() const { return terrainPointCount; }
+  std::int32_t getLayerCount() const { return layerCount; }
+  bool getIsTap() const { return isTap; }
+  b2Vec2 getSwipe() const { return swipe; }
+
+ private:
+  // The tests' window on the state that only the level's own operations change.
+  friend struct LevelProbe;
+
   Player* player = nullptr;
   std::unique_ptr<b2World> world;
   rp::TMXTiledMap* tileMap = nullptr;
@@ -236,7 +267,6 @@ class Level : public rp::Node, public b2ContactListener {
   rp::Point touchPosition;
   bool isTouched = false;
 
- private:
   // Construction proper; a content error stops it and the constructor tears down what was built.
   void build(const char* path);
   // Frees the objects before the world their bodies live in.

@@ -100,8 +100,8 @@ bool sCreationReferenceGiven = false;
 std::mutex sInstanceMutex;
 
 rp::Ref* appAttribute(const LevelLayer* layer, const char* key) {
-  if (!layer->appProfile || !key) return nullptr;
-  return layer->appProfile->defaultAttributeForKey(key);
+  if (!layer->getAppProfile() || !key) return nullptr;
+  return layer->getAppProfile()->defaultAttributeForKey(key);
 }
 
 // intValue's reading without its float result, whose conversion back to int is undefined for the
@@ -148,7 +148,7 @@ bool inJoystickZone(rp::Point point) {
 
 // No touch drives the stick while its id is -1, whatever id the host gives its touches.
 bool drivesJoystick(const LevelLayer& layer, const rp::Touch* touch) {
-  return joystickActive(layer) && layer.joystickTouchId != -1 && touch->getId() == layer.joystickTouchId;
+  return joystickActive(layer) && layer.getJoystickTouchId() != -1 && touch->getId() == layer.getJoystickTouchId();
 }
 
 }  // namespace

@@ -191,6 +191,22 @@ class LevelLayer : public rp::Layer {
   // flag and table returns to its start value.
   static void resetForTesting();
 
+  Level* getLevel() const { return level; }
+  KITProfile* getAppProfile() const { return appProfile; }
+  int getAppVersion() const { return appVersion; }
+  int getExitOnFailCount() const { return exitOnFailCount; }
+  int getCompleteCount() const { return completeCount; }
+  bool getIsExit() const { return isExit; }
+  bool getUseHud() const { return useHud; }
+  rp::Action* getFadeAction() const { return fadeAction; }
+  int getJoystickTouchId() const { return joystickTouchId; }
+  rp::Point getJoystickStart() const { return joystickStart; }
+  rp::Point getJoystickPosition() const { return joystickPosition; }
+
+ private:
+  // The tests' window on the state that only the layer's own operations change.
+  friend struct LevelLayerProbe;
+
   Level* level = nullptr;
   KITProfile* appProfile = nullptr;
   int appVersion = 0;

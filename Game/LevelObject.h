@@ -136,6 +136,16 @@ class LevelObject : public rp::Node {
   // plain image; null when the first image does not load. The caller keeps it.
   rp::Sprite* createAnimatedSprite(const char* format, float delay, int z, bool toObjectLayer, bool random);
 
+  rp::Dictionary* getMapProperties() const { return mapProperties; }
+  float getWidth() const { return width; }
+  float getHeight() const { return height; }
+  int getSoundId() const { return soundId; }
+  bool getContactBelow() const { return contactBelow; }
+  bool getContactAbove() const { return contactAbove; }
+  bool getContactSide() const { return contactSide; }
+  bool getPendingActiveToggle() const { return pendingActiveToggle; }
+
+ protected:
   b2Body* body = nullptr;
   rp::Sprite* sprite = nullptr;
   KITProfile* profile = nullptr;

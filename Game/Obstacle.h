@@ -30,6 +30,11 @@ class Obstacle : public Solid {
   bool attackedBy(LevelObject* attacker) override;
   virtual void handleOffscreen();
 
+  bool getScored() const { return scored; }
+  int getRow() const { return row; }
+  int getPoints() const { return points; }
+
+ protected:
   bool scored = false;
   // Height of the centre above the level's bottom edge, in units.
   int row = 0;

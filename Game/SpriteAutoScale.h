@@ -19,5 +19,8 @@ class SpriteAutoScale : public rp::Sprite {
   // (an axis with a target of 0 is left alone), then by the resolution scale.
   void setScale(float scaleX, float scaleY) override;
 
+  rp::Size getTargetSize() const { return targetSize; }
+
+ private:
   rp::Size targetSize;
 };

@@ -73,7 +73,7 @@ void GameHostApp::onFrame(double dt) {
 
 void GameHostApp::watchLevel() {
   LevelLayer* layer = LevelLayer::instance.load();
-  const Level* level = layer ? layer->level : nullptr;
+  const Level* level = layer ? layer->getLevel() : nullptr;
   if (!level || !level->getIsComplete()) resultLevelLoaded_ = false;
   if (!level) return;
   if (level_.is_null()) {
@@ -104,7 +104,7 @@ nlohmann::json GameHostApp::details() const {
   nlohmann::json details = scene_.details();
   details["name"] = "game";
   const LevelLayer* layer = LevelLayer::instance.load();
-  details["sport"] = layer && layer->level ? layer->level->getSportName() : "none";
+  details["sport"] = layer && layer->getLevel() ? layer->getLevel()->getSportName() : "none";
   return details;
 }
 

@@ -44,24 +44,24 @@ TEST_F(LevelLayerSettingsTest, InstanceLoadsTheAppProfileOnceAndReturnsTheSameLa
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(LevelLayer::Instance(), layer);
   EXPECT_EQ(LevelLayer::instance.load(), layer);
-  ASSERT_NE(layer->appProfile, nullptr);
-  EXPECT_EQ(layer->appProfile->name, "App");
-  EXPECT_EQ(layer->appVersion, 3);
+  ASSERT_NE(layer->getAppProfile(), nullptr);
+  EXPECT_EQ(layer->getAppProfile()->name, "App");
+  EXPECT_EQ(layer->getAppVersion(), 3);
   EXPECT_EQ(rp::FileUtils::shared().getResourceDirectory(), "art");
 }
 
 TEST_F(LevelLayerSettingsTest, FieldsStartAsDocumented) {
   LevelLayer* layer = load("");
-  EXPECT_EQ(layer->level, nullptr);
-  EXPECT_EQ(layer->appVersion, 0);
-  EXPECT_EQ(layer->exitOnFailCount, -1);
-  EXPECT_EQ(layer->completeCount, 0);
-  EXPECT_FALSE(layer->isExit);
-  EXPECT_FALSE(layer->useHud);
-  EXPECT_EQ(layer->fadeAction, nullptr);
-  EXPECT_EQ(layer->joystickTouchId, -1);
-  EXPECT_EQ(layer->joystickStart, rp::Point());
-  EXPECT_EQ(layer->joystickPosition, rp::Point());
+  EXPECT_EQ(layer->getLevel(), nullptr);
+  EXPECT_EQ(layer->getAppVersion(), 0);
+  EXPECT_EQ(layer->getExitOnFailCount(), -1);
+  EXPECT_EQ(layer->getCompleteCount(), 0);
+  EXPECT_FALSE(layer->getIsExit());
+  EXPECT_FALSE(layer->getUseHud());
+  EXPECT_EQ(layer->getFadeAction(), nullptr);
+  EXPECT_EQ(layer->getJoystickTouchId(), -1);
+  EXPECT_EQ(layer->getJoystickStart(), rp::Point());
+  EXPECT_EQ(layer->getJoystickPosition(), rp::Point());
   EXPECT_EQ(LevelLayer::kTouchRadius, 32);
 }
 
@@ -77,7 +77,7 @@ TEST_F(LevelLayerSettingsTest, MissingAppProfileStopsAndALaterCallLoadsItOnceItE
   EXPECT_EQ(LevelLayer::instance.load(), nullptr);
 
   LevelLayer* layer = load("<key>version</key><integer>2</integer>");
-  EXPECT_EQ(layer->appVersion, 2);
+  EXPECT_EQ(layer->getAppVersion(), 2);
 }
 
 TEST_F(LevelLayerSettingsTest, AppProfileWithoutAnyEntryCountsAsMissing) {
@@ -113,11 +113,11 @@ class LevelLayerSettingsTableTest : public LevelLayerSettingsTest, public testin
 TEST_P(LevelLayerSettingsTableTest, ReadsTheAttribute) {
   const SettingsCase& c = GetParam();
   LevelLayer* layer = load(c.attributes);
-  EXPECT_EQ(layer->appVersion, c.expected.appVersion);
+  EXPECT_EQ(layer->getAppVersion(), c.expected.appVersion);
   EXPECT_EQ(LevelLayer::getLastLevel(), c.expected.lastLevel);
-  EXPECT_EQ(layer->useHud, c.expected.useHud);
+  EXPECT_EQ(layer->getUseHud(), c.expected.useHud);
   EXPECT_FLOAT_EQ(LevelLayer::getZoom(), c.expected.zoom);
-  EXPECT_EQ(layer->exitOnFailCount, c.expected.exitOnFailCount);
+  EXPECT_EQ(layer->getExitOnFailCount(), c.expected.exitOnFailCount);
   EXPECT_EQ(LevelLayer::kIsGod, c.expected.god);
   EXPECT_EQ(LevelLayer::kDoJoystick, c.expected.joystick);
   EXPECT_EQ(LevelLayer::kPlayerSelected.load(), c.expected.playerSelected);
@@ -237,7 +237,7 @@ TEST_F(LevelLayerSettingsTest, ResetForTestingPutsEverySettingBack) {
 
   // The registry forgot the old profile, so a changed file is read again.
   LevelLayer* layer = load("<key>version</key><integer>9</integer>");
-  EXPECT_EQ(layer->appVersion, 9);
+  EXPECT_EQ(layer->getAppVersion(), 9);
   EXPECT_FALSE(LevelLayer::kIsGod);
 }
 

@@ -80,7 +80,7 @@ TEST_P(SpriteAutoScaleFit, FillsTheDesignScreenStretchedByTheResolutionScale) {
   const std::string file = image(static_cast<int>(c.image.width), static_cast<int>(c.image.height));
   SpriteAutoScale* sprite = SpriteAutoScale::create(file);
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->targetSize, c.target);
+  EXPECT_EQ(sprite->getTargetSize(), c.target);
   EXPECT_EQ(sprite->getContentSize(), c.image);
   EXPECT_FLOAT_EQ(sprite->getScaleX(), c.scale.x);
   EXPECT_FLOAT_EQ(sprite->getScaleY(), c.scale.y);

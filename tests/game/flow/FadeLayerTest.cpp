@@ -2,13 +2,14 @@
 
 #include "FlowFixture.h"
 #include "engine/scene/LayerColor.h"
+#include "game/LevelProbe.h"
 
 namespace {
 
 using FadeLayerTest = FlowTest;
 
 TEST_F(FadeLayerTest, TheOverlayIsABlackWindowAndATenthOverTheViewAboveTheLevel) {
-  layer_->level->cameraPosition = rp::Point(100, 40);
+  LevelProbe::setCameraPosition(*layer_->getLevel(), rp::Point(100, 40));
   rp::LayerColor* made = layer_->fade(true);
 
   ASSERT_EQ(overlay(), made);
@@ -19,13 +20,13 @@ TEST_F(FadeLayerTest, TheOverlayIsABlackWindowAndATenthOverTheViewAboveTheLevel)
   EXPECT_FLOAT_EQ(made->getContentSize().height, 352);
   EXPECT_EQ(made->getPosition(), rp::Point(100, 40));
   EXPECT_FLOAT_EQ(made->getScale(), 1 / layer_->getScale());
-  EXPECT_GT(made->getZOrder(), layer_->level->getZOrder());
+  EXPECT_GT(made->getZOrder(), layer_->getLevel()->getZOrder());
 }
 
 TEST_F(FadeLayerTest, DarkFadesFromClearToHalfInOneSecondAndStays) {
   rp::Node* made = layer_->fade(true);
   EXPECT_EQ(made->getOpacity(), 0);
-  EXPECT_EQ(layer_->fadeAction, nullptr);
+  EXPECT_EQ(layer_->getFadeAction(), nullptr);
   runFrames(60);
   EXPECT_EQ(made->getOpacity(), 128);
   runFrames(120);
@@ -36,7 +37,7 @@ TEST_F(FadeLayerTest, DarkFadesFromClearToHalfInOneSecondAndStays) {
 TEST_F(FadeLayerTest, ClearFadesFromBlackAndGoesAfterItsLinger) {
   rp::Node* made = layer_->fade(false);
   EXPECT_EQ(made->getOpacity(), 255);
-  EXPECT_NE(layer_->fadeAction, nullptr);
+  EXPECT_NE(layer_->getFadeAction(), nullptr);
   runFrames(10);
   EXPECT_LT(made->getOpacity(), 255);
   EXPECT_GT(made->getOpacity(), 0);
@@ -45,13 +46,13 @@ TEST_F(FadeLayerTest, ClearFadesFromBlackAndGoesAfterItsLinger) {
   EXPECT_EQ(made->getOpacity(), 0);
   runFrames(2);
   EXPECT_EQ(overlay(), nullptr) << "0.45 s: gone";
-  EXPECT_EQ(layer_->fadeAction, nullptr);
+  EXPECT_EQ(layer_->getFadeAction(), nullptr);
 }
 
 TEST_F(FadeLayerTest, ANewFadeReplacesTheOldOneAndItsTimer) {
   layer_->fade(false);
   rp::Node* dark = layer_->fade(true);
-  EXPECT_EQ(layer_->fadeAction, nullptr);
+  EXPECT_EQ(layer_->getFadeAction(), nullptr);
   runFrames(60);
   EXPECT_EQ(overlay(), dark) << "the clear fade's timer must not remove its successor";
   int overlays = 0;
@@ -63,7 +64,7 @@ TEST_F(FadeLayerTest, RemoveFadeLayerTakesTheOverlayAndItsTimer) {
   layer_->fade(false);
   layer_->removeFadeLayer();
   EXPECT_EQ(overlay(), nullptr);
-  EXPECT_EQ(layer_->fadeAction, nullptr);
+  EXPECT_EQ(layer_->getFadeAction(), nullptr);
   EXPECT_EQ(layer_->numberOfRunningActions(), 0u);
   layer_->removeFadeLayer();
   EXPECT_EQ(overlay(), nullptr);
@@ -101,7 +102,7 @@ TEST_F(FadeLayerTest, LeavingTakesTheOverlay) {
   layer_->onLevelComplete(true, true);
   layer_->exit();
   EXPECT_EQ(overlay(), nullptr);
-  EXPECT_EQ(layer_->level, nullptr);
+  EXPECT_EQ(layer_->getLevel(), nullptr);
 }
 
 TEST_F(FadeLayerTest, LeavingWithoutLevelStillTakesTheOverlay) {
@@ -109,7 +110,7 @@ TEST_F(FadeLayerTest, LeavingWithoutLevelStillTakesTheOverlay) {
   layer_->fade(false);
   layer_->exit();
   EXPECT_EQ(overlay(), nullptr);
-  EXPECT_EQ(layer_->fadeAction, nullptr);
+  EXPECT_EQ(layer_->getFadeAction(), nullptr);
   EXPECT_TRUE(rp::Director::shared()->isPaused());
 }
 

@@ -8,6 +8,8 @@
 
 #include "FlowFixture.h"
 #include "engine/io/SettingsStore.h"
+#include "game/LevelProbe.h"
+#include "game/LevelLayerProbe.h"
 
 namespace {
 
@@ -67,13 +69,13 @@ TEST_P(ExitOnFailTest, DecidesWhetherTheNextTapLeaves) {
   const ExitCase& c = GetParam();
   ASSERT_EQ(c.results.size(), c.exits.size());
   ASSERT_EQ(c.results.size(), c.counts.size());
-  layer_->exitOnFailCount = c.exitOnFailCount;
+  LevelLayerProbe::setExitOnFailCount(*layer_, c.exitOnFailCount);
   for (std::size_t i = 0; i < c.results.size(); ++i) {
     layer_->loadLevel("");
     EXPECT_FALSE(LevelLayer::isCurrentLevelExit()) << "completion " << i;
     layer_->onLevelComplete(c.results[i] == 'S', true);
     EXPECT_EQ(LevelLayer::isCurrentLevelExit(), c.exits[i]) << "completion " << i;
-    EXPECT_EQ(layer_->completeCount, c.counts[i]) << "completion " << i;
+    EXPECT_EQ(layer_->getCompleteCount(), c.counts[i]) << "completion " << i;
   }
 }
 
@@ -89,25 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelCompleteTest, TheAppProfileCountIsTheOneInForce) {
-  ASSERT_EQ(layer_->exitOnFailCount, 3);
+  ASSERT_EQ(layer_->getExitOnFailCount(), 3);
   layer_->onLevelComplete(false, true);
   layer_->onLevelComplete(false, true);
-  EXPECT_FALSE(layer_->isExit);
+  EXPECT_FALSE(layer_->getIsExit());
   layer_->onLevelComplete(false, true);
-  EXPECT_TRUE(layer_->isExit);
+  EXPECT_TRUE(layer_->getIsExit());
 }
 
 TEST_F(LevelCompleteTest, TheCountSurvivesLevelLoadsButTheExitDoesNot) {
   layer_->onLevelComplete(false, true);
   layer_->onLevelComplete(false, true);
   layer_->onLevelComplete(false, true);
-  ASSERT_TRUE(layer_->isExit);
+  ASSERT_TRUE(layer_->getIsExit());
   layer_->loadLevel("");
-  EXPECT_FALSE(layer_->isExit);
+  EXPECT_FALSE(layer_->getIsExit());
 
   layer_->onLevelComplete(false, true);
   layer_->loadLevel("");
-  EXPECT_EQ(layer_->completeCount, 1);
+  EXPECT_EQ(layer_->getCompleteCount(), 1);
 }
 
 TEST_F(LevelCompleteTest, TheResultScreenDarkensToHalfOpacityAndStays) {
@@ -208,7 +210,7 @@ class ResultScoreTest : public FlowTest, public testing::WithParamInterface<Scor
 TEST_P(ResultScoreTest, AScoreReplacesTheMessage) {
   const ScoreCase& c = GetParam();
   if (c.storedMaxScore >= 0) rp::SettingsStore::shared().setIntegerForKey("maxScore", c.storedMaxScore);
-  layer_->level->score = c.score;
+  LevelProbe::setScore(*layer_->getLevel(), c.score);
   layer_->onLevelComplete(c.success, true);
   const auto shown = labels();
   ASSERT_EQ(shown.size(), 2u);

@@ -9,6 +9,7 @@
 #include "engine/base/String.h"
 #include "engine/scene/Layer.h"
 #include "kit/KITProfile.h"
+#include "game/LevelProbe.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class LevelCompletionTest : public FlowTest {
   void SetUp() override {
     rp::Clock::useFrameClock(500);
     FlowTest::SetUp();
-    level_ = layer_->level;
+    level_ = layer_->getLevel();
   }
 
   void TearDown() override {
@@ -45,7 +46,7 @@ class LevelCompletionTest : public FlowTest {
 
 TEST_F(LevelCompletionTest, TheFirstCompletionDecidesAndIsRecorded) {
   Witness* witness = addWitness();
-  level_->score = 4;
+  LevelProbe::setScore(*level_, 4);
   level_->completeLevel(true);
   level_->completeLevel(false);
   EXPECT_TRUE(level_->getIsComplete());
@@ -54,7 +55,7 @@ TEST_F(LevelCompletionTest, TheFirstCompletionDecidesAndIsRecorded) {
   EXPECT_EQ(stored("lastResult"), "success");
   EXPECT_EQ(rp::SettingsStore::shared().getIntegerForKey("lastScore", -1), 4);
   EXPECT_EQ(rp::SettingsStore::shared().getIntegerForKey("treeCount", -1), 0);
-  EXPECT_EQ(level_->scoreLabel, nullptr) << "the score label goes with completion";
+  EXPECT_EQ(level_->getScoreLabel(), nullptr) << "the score label goes with completion";
 }
 
 TEST_F(LevelCompletionTest, ScoringCountsPlaysAndKeepsTheBest) {
@@ -64,15 +65,15 @@ TEST_F(LevelCompletionTest, ScoringCountsPlaysAndKeepsTheBest) {
   level_->onScore(2);
   EXPECT_EQ(level_->getScore(), 3);
   EXPECT_EQ(rp::SettingsStore::shared().getIntegerForKey("maxScore", -1), 3);
-  ASSERT_NE(level_->scoreLabel, nullptr);
-  EXPECT_EQ(level_->scoreLabel->getString(), "3");
-  EXPECT_EQ(level_->scoreLabel->getZOrder(), 999);
+  ASSERT_NE(level_->getScoreLabel(), nullptr);
+  EXPECT_EQ(level_->getScoreLabel()->getString(), "3");
+  EXPECT_EQ(level_->getScoreLabel()->getZOrder(), 999);
   EXPECT_EQ(audio().playedEffects().back().file, Level::kScoreSfx);
 
   level_->completeLevel(false);
   level_->onScore(5);
   EXPECT_EQ(level_->getScore(), 8) << "points after the end still count";
-  EXPECT_EQ(level_->scoreLabel, nullptr) << "but no label comes back";
+  EXPECT_EQ(level_->getScoreLabel(), nullptr) << "but no label comes back";
 }
 
 TEST_F(LevelCompletionTest, AfterCompletionOnlyALateTouchLeavesTheLevel) {
@@ -82,13 +83,13 @@ TEST_F(LevelCompletionTest, AfterCompletionOnlyALateTouchLeavesTheLevel) {
   level_->onTouchEnded({100, 100});
   rp::Clock::advance(0.3);
   level_->update(FlowTest::kFrame);
-  EXPECT_EQ(layer_->level, level_) << "that touch ended before the half second was over";
+  EXPECT_EQ(layer_->getLevel(), level_) << "that touch ended before the half second was over";
 
   level_->onTouchBegan({100, 100});
   level_->update(FlowTest::kFrame);
-  ASSERT_NE(layer_->level, nullptr);
-  EXPECT_NE(layer_->level, level_) << "a failure without the exit replays the level";
-  EXPECT_FALSE(layer_->level->getIsComplete());
+  ASSERT_NE(layer_->getLevel(), nullptr);
+  EXPECT_NE(layer_->getLevel(), level_) << "a failure without the exit replays the level";
+  EXPECT_FALSE(layer_->getLevel()->getIsComplete());
 }
 
 TEST_F(LevelCompletionTest, APausedLevelRunsNoPhysics) {
@@ -120,7 +121,7 @@ TEST_F(LevelCompletionTest, TiltReachesThePlayer) {
   auto* probe = new TiltProbe();
   level_->addObject(probe, nullptr);
   level_->addAndRemoveObjects();
-  level_->player = probe;
+  LevelProbe::setPlayer(*level_, probe);
   layer_->didAccelerate(rp::Acceleration{0.25, 0.5, 0.75, 0});
   EXPECT_FLOAT_EQ(probe->tilt, 0.25f);
 }
@@ -136,18 +137,18 @@ TEST_F(LevelCompletionTest, TheCameraRangeFollowsTheMapPropertiesAndTheAppProfil
   for (const Case& c : {Case{"playerOffsetX", "0.8", 0.5f, 0.2f}, Case{"playerOffsetX", "-0.2", 0.0f, 0.2f},
                         Case{"playerOffsetY", "-0.9", 0.3f, -0.5f}, Case{"playerOffsetY", "0.1", 0.3f, 0.1f}}) {
     Level::sPlayerOffsetX = Level::sPlayerOffsetY = -1;
-    layer_->appProfile->attributes->setObject(rp::String::create(c.value), c.key);
+    layer_->getAppProfile()->attributes->setObject(rp::String::create(c.value), c.key);
     layer_->loadLevel("");
-    layer_->appProfile->attributes->removeObjectForKey(c.key);
-    EXPECT_NEAR(layer_->level->getPlayerOffset().x * scale, c.leadX, 1e-5) << c.key << " " << c.value;
-    EXPECT_NEAR(layer_->level->getPlayerOffset().y * scale, c.leadY, 1e-5) << c.key << " " << c.value;
+    layer_->getAppProfile()->attributes->removeObjectForKey(c.key);
+    EXPECT_NEAR(layer_->getLevel()->getPlayerOffset().x * scale, c.leadX, 1e-5) << c.key << " " << c.value;
+    EXPECT_NEAR(layer_->getLevel()->getPlayerOffset().y * scale, c.leadY, 1e-5) << c.key << " " << c.value;
   }
   Level::sPlayerOffsetX = Level::sPlayerOffsetY = -1;
 }
 
 TEST_F(LevelCompletionTest, ASmallLevelDoesNotScrollAndItsViewShowsItsCorner) {
   level_->setupCamera();
-  EXPECT_EQ(level_->cameraMax, level_->cameraMin) << "the map is smaller than the window both ways";
+  EXPECT_EQ(level_->getCameraMax(), level_->getCameraMin()) << "the map is smaller than the window both ways";
   level_->updateCameraPos();
   // The view shift cancels the game layer's centring, so the level's corner sits at the window's.
   const float scale = layer_->getScale();
@@ -161,15 +162,15 @@ TEST_F(LevelCompletionTest, ASmallLevelDoesNotScrollAndItsViewShowsItsCorner) {
 }
 
 TEST_F(LevelCompletionTest, EndlessAndFixedCamerasAndBordersShapeTheRange) {
-  const rp::Point min = level_->cameraMin;
-  level_->isEndless = true;
-  level_->borderBottom = 1;
+  const rp::Point min = level_->getCameraMin();
+  LevelProbe::setEndless(*level_, true);
+  LevelProbe::setBorderBottom(*level_, 1);
   level_->setupCamera();
-  EXPECT_EQ(level_->cameraMax.x, std::numeric_limits<float>::max());
-  EXPECT_FLOAT_EQ(level_->cameraMin.y, min.y + 16) << "one 16-point tile";
-  level_->fixedCamera = true;
+  EXPECT_EQ(level_->getCameraMax().x, std::numeric_limits<float>::max());
+  EXPECT_FLOAT_EQ(level_->getCameraMin().y, min.y + 16) << "one 16-point tile";
+  LevelProbe::setFixedCamera(*level_, true);
   level_->setupCamera();
-  EXPECT_EQ(level_->cameraMax.y, level_->cameraMin.y);
+  EXPECT_EQ(level_->getCameraMax().y, level_->getCameraMin().y);
 }
 
 }  // namespace

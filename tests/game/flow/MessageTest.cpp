@@ -72,22 +72,22 @@ TEST_F(MessageTest, ALaterMessageReplacesTheFirst) {
 }
 
 TEST_F(MessageTest, PauseStopsTheLevelAndDropsItsTouch) {
-  layer_->level->onTouchBegan(rp::Point(300, 100));
+  layer_->getLevel()->onTouchBegan(rp::Point(300, 100));
   layer_->setMessage("Wait", true);
-  EXPECT_TRUE(layer_->level->isPaused);
-  EXPECT_FALSE(layer_->level->getIsTouched());
+  EXPECT_TRUE(layer_->getLevel()->getIsPaused());
+  EXPECT_FALSE(layer_->getLevel()->getIsTouched());
 }
 
 TEST_F(MessageTest, WithoutPauseTheLevelRunsOn) {
-  layer_->level->onTouchBegan(rp::Point(300, 100));
+  layer_->getLevel()->onTouchBegan(rp::Point(300, 100));
   layer_->setMessage("Wait", false);
-  EXPECT_FALSE(layer_->level->isPaused);
-  EXPECT_TRUE(layer_->level->getIsTouched());
+  EXPECT_FALSE(layer_->getLevel()->getIsPaused());
+  EXPECT_TRUE(layer_->getLevel()->getIsTouched());
 }
 
 TEST_F(MessageTest, AnEmptyMessageDoesNotPause) {
   layer_->setMessage("", true);
-  EXPECT_FALSE(layer_->level->isPaused);
+  EXPECT_FALSE(layer_->getLevel()->getIsPaused());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "FlowFixture.h"
 #include "engine/scene/Touch.h"
+#include "game/LevelProbe.h"
+#include "game/LevelLayerProbe.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ class TouchRoutingTest : public FlowTest {
   static void ended(const Points& points) { rp::Director::shared()->handleTouchesEnded(points); }
   static void cancelled(const Points& points) { rp::Director::shared()->handleTouchesCancelled(points); }
 
-  Level& level() const { return *layer_->level; }
+  Level& level() const { return *layer_->getLevel(); }
 };
 
 struct ZoneCase {
@@ -44,14 +46,14 @@ TEST_P(JoystickZoneTest, ATouchBeginningInTheLowerLeftDrivesTheStick) {
 
   rp::Point vector(-1, -1);
   if (c.toStick) {
-    EXPECT_EQ(layer_->joystickTouchId, 5);
-    EXPECT_EQ(layer_->joystickStart, c.point);
-    EXPECT_EQ(layer_->joystickPosition, c.point);
+    EXPECT_EQ(layer_->getJoystickTouchId(), 5);
+    EXPECT_EQ(layer_->getJoystickStart(), c.point);
+    EXPECT_EQ(layer_->getJoystickPosition(), c.point);
     EXPECT_TRUE(layer_->getTouch(vector));
     EXPECT_EQ(vector, rp::Point());
     EXPECT_FALSE(level().getIsTouched());
   } else {
-    EXPECT_EQ(layer_->joystickTouchId, -1);
+    EXPECT_EQ(layer_->getJoystickTouchId(), -1);
     EXPECT_FALSE(layer_->getTouch(vector));
     EXPECT_EQ(vector, rp::Point(-1, -1)) << "left alone";
     EXPECT_TRUE(level().getIsTouched());
@@ -84,16 +86,16 @@ TEST_P(FirstTouchTest, OnlyTheFirstTouchOfAnEventIsHandled) {
   const FirstTouchCase& c = GetParam();
   began({at(1, c.first.x, c.first.y), at(2, c.second.x, c.second.y)});
   if (c.firstInZone) {
-    EXPECT_EQ(layer_->joystickTouchId, 1);
+    EXPECT_EQ(layer_->getJoystickTouchId(), 1);
     EXPECT_FALSE(level().getIsTouched()) << "the second touch went to the level";
   } else {
-    EXPECT_EQ(layer_->joystickTouchId, -1) << "the second touch took the stick";
+    EXPECT_EQ(layer_->getJoystickTouchId(), -1) << "the second touch took the stick";
     EXPECT_EQ(level().getTouchPosition(), c.first);
   }
 
   moved({at(1, c.first.x + 5, c.first.y), at(2, c.second.x + 7, c.second.y)});
   if (c.firstInZone) {
-    EXPECT_EQ(layer_->joystickPosition, rp::Point(c.first.x + 5, c.first.y));
+    EXPECT_EQ(layer_->getJoystickPosition(), rp::Point(c.first.x + 5, c.first.y));
     EXPECT_FALSE(level().getIsTouched());
   } else {
     EXPECT_EQ(level().getTouchPosition(), rp::Point(c.first.x + 5, c.first.y));
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, FirstTouchTest,
                          });
 
 TEST_F(TouchRoutingTest, ProcessTouchesCallsNothingForAnEmptySet) {
-  layer_->level->onTouchBegan(rp::Point(300, 100));
+  layer_->getLevel()->onTouchBegan(rp::Point(300, 100));
   layer_->processTouches({}, &LevelLayer::touchCancelled);
   EXPECT_TRUE(level().getIsTouched());
 }
@@ -139,8 +141,8 @@ TEST_P(ClipTouchTest, TheStickStaysWithinItsRadius) {
   began({at(1, start.x, start.y)});
   moved({at(1, start.x + c.offset.x, start.y + c.offset.y)});
 
-  EXPECT_NEAR(layer_->joystickPosition.x, start.x + c.clipped.x, 1e-4);
-  EXPECT_NEAR(layer_->joystickPosition.y, start.y + c.clipped.y, 1e-4);
+  EXPECT_NEAR(layer_->getJoystickPosition().x, start.x + c.clipped.x, 1e-4);
+  EXPECT_NEAR(layer_->getJoystickPosition().y, start.y + c.clipped.y, 1e-4);
   rp::Point vector;
   ASSERT_TRUE(layer_->getTouch(vector));
   EXPECT_NEAR(vector.x, c.clipped.x, 1e-4);
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, ClipTouchTest,
                          [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TouchRoutingTest, ClipTouchWritesTheClippedPointBack) {
-  layer_->joystickStart = rp::Point(50, 50);
+  LevelLayerProbe::setJoystickStart(*layer_, rp::Point(50, 50));
   rp::Point position(150, 50);
   const rp::Point result = layer_->clipTouch(position);
   EXPECT_EQ(position, rp::Point(82, 50));
@@ -168,7 +170,7 @@ TEST_F(TouchRoutingTest, ClipTouchWritesTheClippedPointBack) {
 TEST_F(TouchRoutingTest, EndingTheStickTouchLetsGoWithoutTellingTheLevel) {
   began({at(1, 20, 20)});
   ended({at(1, 30, 20)});
-  EXPECT_EQ(layer_->joystickTouchId, -1);
+  EXPECT_EQ(layer_->getJoystickTouchId(), -1);
   rp::Point vector;
   EXPECT_FALSE(layer_->getTouch(vector));
   EXPECT_FALSE(level().takeTap());
@@ -184,22 +186,22 @@ TEST_F(TouchRoutingTest, ASecondTouchWhileTheStickIsHeldReachesTheLevel) {
   began({at(1, 20, 20)});
   began({at(2, 300, 100)});
   moved({at(2, 310, 120)});
-  EXPECT_EQ(layer_->joystickTouchId, 1);
-  EXPECT_EQ(layer_->joystickPosition, rp::Point(20, 20));
+  EXPECT_EQ(layer_->getJoystickTouchId(), 1);
+  EXPECT_EQ(layer_->getJoystickPosition(), rp::Point(20, 20));
   EXPECT_EQ(level().getTouchPosition(), rp::Point(310, 120));
 
   moved({at(1, 25, 20)});
-  EXPECT_EQ(layer_->joystickPosition, rp::Point(25, 20));
+  EXPECT_EQ(layer_->getJoystickPosition(), rp::Point(25, 20));
   EXPECT_EQ(level().getTouchPosition(), rp::Point(310, 120));
 }
 
 TEST_F(TouchRoutingTest, ASecondTouchInTheZoneTakesOverTheStick) {
   began({at(1, 20, 20)});
   began({at(2, 60, 40)});
-  EXPECT_EQ(layer_->joystickTouchId, 2);
-  EXPECT_EQ(layer_->joystickStart, rp::Point(60, 40));
+  EXPECT_EQ(layer_->getJoystickTouchId(), 2);
+  EXPECT_EQ(layer_->getJoystickStart(), rp::Point(60, 40));
   moved({at(1, 30, 20)});
-  EXPECT_EQ(layer_->joystickPosition, rp::Point(60, 40)) << "the first touch no longer drives it";
+  EXPECT_EQ(layer_->getJoystickPosition(), rp::Point(60, 40)) << "the first touch no longer drives it";
 }
 
 TEST_F(TouchRoutingTest, CancellingALevelTouchCancelsTheLevelsTouch) {
@@ -214,14 +216,14 @@ TEST_F(TouchRoutingTest, CancellingTheStickTouchLeavesTheLevelsTouch) {
   began({at(1, 20, 20)});
   began({at(2, 300, 100)});
   cancelled({at(1, 20, 20)});
-  EXPECT_EQ(layer_->joystickTouchId, -1);
+  EXPECT_EQ(layer_->getJoystickTouchId(), -1);
   EXPECT_TRUE(level().getIsTouched());
 }
 
 TEST_F(TouchRoutingTest, AfterCompletionATouchInTheZoneReachesTheLevel) {
-  level().isComplete = true;
+  LevelProbe::setComplete(level(), true, false);
   began({at(1, 20, 20)});
-  EXPECT_EQ(layer_->joystickTouchId, -1);
+  EXPECT_EQ(layer_->getJoystickTouchId(), -1);
   EXPECT_TRUE(level().getIsTouched());
   EXPECT_EQ(level().getTouchPosition(), rp::Point(20, 20));
 }
@@ -230,29 +232,29 @@ TEST_F(TouchRoutingTest, AStickHeldAtCompletionHandsItsTouchToTheLevel) {
   // The level follows only a touch it saw begin, so a second finger gives it one to follow.
   began({at(1, 20, 20)});
   began({at(2, 300, 100)});
-  level().isComplete = true;
+  LevelProbe::setComplete(level(), true, false);
   moved({at(1, 40, 30)});
   EXPECT_EQ(level().getTouchPosition(), rp::Point(40, 30));
-  EXPECT_EQ(layer_->joystickPosition, rp::Point(20, 20));
+  EXPECT_EQ(layer_->getJoystickPosition(), rp::Point(20, 20));
 
   ended({at(1, 41, 30)});
   b2Vec2 swipe;
   ASSERT_TRUE(level().takeSwipe(swipe)) << "the stick's end reached the level";
   EXPECT_EQ(swipe.x, 41 - 300);
   EXPECT_EQ(swipe.y, 30 - 100 - 10) << "the tap threshold comes off whatever the sign";
-  EXPECT_EQ(layer_->joystickTouchId, 1) << "kept until the next level load";
+  EXPECT_EQ(layer_->getJoystickTouchId(), 1) << "kept until the next level load";
 }
 
 TEST_F(TouchRoutingTest, LoadingALevelLetsGoOfTheStick) {
   began({at(1, 20, 20)});
   layer_->loadLevel("");
-  EXPECT_EQ(layer_->joystickTouchId, -1);
+  EXPECT_EQ(layer_->getJoystickTouchId(), -1);
   rp::Point vector;
   EXPECT_FALSE(layer_->getTouch(vector));
 }
 
 TEST_F(TouchRoutingTest, NoTouchArrivesOnceTheLevelIsUnloaded) {
-  Level* kept = layer_->level;
+  Level* kept = layer_->getLevel();
   kept->retain();
   layer_->unloadLevel();
   began({at(1, 300, 100)});

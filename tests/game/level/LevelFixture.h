@@ -25,7 +25,7 @@ class LevelWorldTest : public LevelBuildTest {
   std::filesystem::path contentRoot() const override { return rptest::testData("game/level"); }
 
   rp::TMXLayer& layer(const std::string& name) const {
-    rp::TMXLayer* found = level_->tileMap->layerNamed(name);
+    rp::TMXLayer* found = level_->getTileMap()->layerNamed(name);
     EXPECT_NE(found, nullptr) << name;
     return *found;
   }
@@ -35,7 +35,7 @@ class LevelWorldTest : public LevelBuildTest {
   }
 
   std::string gidProperty(std::uint32_t gid, const std::string& key) const {
-    const rp::Dictionary* properties = level_->tileMap->propertiesForGID(gid);
+    const rp::Dictionary* properties = level_->getTileMap()->propertiesForGID(gid);
     const auto* value = properties ? properties->objectForKeyAs<rp::String>(key) : nullptr;
     return value ? value->getText() : "<absent>";
   }

@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(LevelWorldTest, RemovalClearsTheSquareOnlyOnLayersWithATileAtItsCentre) {
   Level& level = load("removal");
-  const std::size_t bodies = level.tileBodies.size();
+  const std::size_t bodies = level.getTileBodies().size();
   level.removeTilesAt(2, 1, 1, false);
 
   // "a" has no tile at the centre, "c" is the pickups layer: both keep everything.
@@ -26,7 +26,7 @@ TEST_F(LevelWorldTest, RemovalClearsTheSquareOnlyOnLayersWithATileAtItsCentre) {
   }
   EXPECT_EQ(gidAt("b", 0, 1), kPlain);
   EXPECT_EQ(gidAt("b", 2, 3), kPlain);
-  EXPECT_EQ(level.tileBodies.size(), bodies);
+  EXPECT_EQ(level.getTileBodies().size(), bodies);
 }
 
 TEST_F(LevelWorldTest, RadiusZeroRemovesOneTile) {
@@ -40,7 +40,7 @@ TEST_F(LevelWorldTest, RadiusZeroRemovesOneTile) {
 
 TEST_F(LevelWorldTest, ShiftingUpMovesTheColumnOneRowUpAndRowZeroLeaves) {
   Level& level = load("removal");
-  const b2Vec2 firstBody = level.tileBodies.front()->GetPosition();
+  const b2Vec2 firstBody = level.getTileBodies().front()->GetPosition();
   level.removeTilesAt(2, 2, 0, true);
 
   std::uint32_t flags = 0;
@@ -53,7 +53,7 @@ TEST_F(LevelWorldTest, ShiftingUpMovesTheColumnOneRowUpAndRowZeroLeaves) {
   // The neighbours and the other layers' columns stay where they were.
   EXPECT_EQ(gidAt("b", 3, 2), kPlain);
   EXPECT_EQ(gidAt("a", 2, 0), kPlain);
-  EXPECT_EQ(level.tileBodies.front()->GetPosition(), firstBody);
+  EXPECT_EQ(level.getTileBodies().front()->GetPosition(), firstBody);
 }
 
 struct NearCase {
@@ -71,7 +71,7 @@ TEST_P(LevelFixtureAtTest, TheWallIsSkippedAndTheReachIncludesItsBoundary) {
   const NearCase& c = GetParam();
   Level& level = load("walls");
   const b2Fixture* found = level.fixtureAt(rp::Point(16, 16), c.radius);
-  EXPECT_EQ(found, c.found ? level.tileBodies[1]->GetFixtureList() : nullptr);
+  EXPECT_EQ(found, c.found ? level.getTileBodies()[1]->GetFixtureList() : nullptr);
 }
 
 // Half a tile is added to the radius: 48 + 16 points reach the plain tile's centre exactly 2 m away.
@@ -82,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Radii, LevelFixtureAtTest,
 
 TEST_F(LevelWorldTest, FixtureAtSkipsSensors) {
   Level& level = load("walls");
-  level.tileBodies[1]->GetFixtureList()->SetSensor(true);
+  level.getTileBodies()[1]->GetFixtureList()->SetSensor(true);
   EXPECT_EQ(level.fixtureAt(rp::Point(80, 16), 0), nullptr);
 }
 
 TEST_F(LevelWorldTest, FixtureAtReturnsTheFirstSuitableBodyInCreationOrder) {
   Level& level = load("layers");
   // Between four tiles, all within reach: the first created of them wins.
-  EXPECT_EQ(level.fixtureAt(rp::Point(32, 32), 8), level.tileBodies[0]->GetFixtureList());
+  EXPECT_EQ(level.fixtureAt(rp::Point(32, 32), 8), level.getTileBodies()[0]->GetFixtureList());
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ TEST_F(LevelWorldTest, TheWorldFallsWithTheMapGravityAndReportsContactsToTheLeve
 
 TEST_F(LevelWorldTest, EveryTileOfACollisionLayerIsASeparateStaticBox) {
   Level& level = load("layers");
-  ASSERT_EQ(level.tileBodies.size(), 6u);
+  ASSERT_EQ(level.getTileBodies().size(), 6u);
   EXPECT_EQ(level.getWorld()->GetBodyCount(), 7) << "the tiles' and the player's";
-  for (std::size_t i = 0; i < level.tileBodies.size(); ++i) {
+  for (std::size_t i = 0; i < level.getTileBodies().size(); ++i) {
     SCOPED_TRACE(i);
-    b2Body* body = level.tileBodies[i];
+    b2Body* body = level.getTileBodies()[i];
     const int column = static_cast<int>(i % 3);
     const int row = 1 + static_cast<int>(i / 3);
     EXPECT_EQ(body->GetType(), b2_staticBody);
@@ -64,7 +64,7 @@ TEST_F(LevelWorldTest, RoleLayersAreHiddenAndDecorationStaysVisibleWithoutBodies
 
 TEST_F(LevelWorldTest, LayersTakeTheirZOrZeroCountsAsAbsent) {
   Level& level = load("layers");
-  EXPECT_EQ(level.layerCount, 3);
+  EXPECT_EQ(level.getLayerCount(), 3);
   EXPECT_EQ(layer("decor").getZOrder(), 1);
   EXPECT_EQ(layer("solid").getZOrder(), 2);
   EXPECT_EQ(layer("front").getZOrder(), 5);
@@ -72,9 +72,9 @@ TEST_F(LevelWorldTest, LayersTakeTheirZOrZeroCountsAsAbsent) {
 
 TEST_F(LevelWorldTest, AWallTileCollidesOnlyWithDragons) {
   Level& level = load("walls");
-  ASSERT_EQ(level.tileBodies.size(), 2u);
-  EXPECT_EQ(level.tileBodies[0]->GetFixtureList()->GetFilterData().maskBits, kCategoryDragon);
-  EXPECT_EQ(level.tileBodies[1]->GetFixtureList()->GetFilterData().maskBits, 0xFFFF);
+  ASSERT_EQ(level.getTileBodies().size(), 2u);
+  EXPECT_EQ(level.getTileBodies()[0]->GetFixtureList()->GetFilterData().maskBits, kCategoryDragon);
+  EXPECT_EQ(level.getTileBodies()[1]->GetFixtureList()->GetFilterData().maskBits, 0xFFFF);
 }
 
 struct SlopeCase {
@@ -91,8 +91,8 @@ class LevelSlopeTest : public LevelWorldTest, public testing::WithParamInterface
 TEST_P(LevelSlopeTest, TheFlipFlagsTurnTriangleTilesOnly) {
   const SlopeCase& c = GetParam();
   Level& level = load("triangles");
-  ASSERT_EQ(level.tileBodies.size(), 5u);
-  const b2Body* body = level.tileBodies[static_cast<std::size_t>(c.column)];
+  ASSERT_EQ(level.getTileBodies().size(), 5u);
+  const b2Body* body = level.getTileBodies()[static_cast<std::size_t>(c.column)];
   EXPECT_FLOAT_EQ(body->GetAngle(), c.angle);
   EXPECT_EQ(body->GetPosition(), b2Vec2(c.column + 0.5f, 0.5f));
   const auto* shape = static_cast<const b2PolygonShape*>(body->GetFixtureList()->GetShape());

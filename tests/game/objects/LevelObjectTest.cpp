@@ -78,7 +78,7 @@ TEST_F(LevelObjectTest, MapPropertiesSetTheFlags) {
     EXPECT_EQ(object.getIsDestructible(), c.destructible) << c.key << "=" << c.value;
     EXPECT_EQ(object.getPickupType(), c.pickup) << c.key << "=" << c.value;
     EXPECT_EQ(object.getPosition(), rp::Point(25, 40)) << "centred on its rectangle";
-    EXPECT_EQ(object.mapProperties != nullptr, c.trigger) << "only triggers keep their dictionary";
+    EXPECT_EQ(object.getMapProperties() != nullptr, c.trigger) << "only triggers keep their dictionary";
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(LevelObjectTest, APendingActiveToggleIsNeverWithdrawn) {
   object->update(1.0f / 60);
   EXPECT_FALSE(object->getBody()->IsEnabled());
   object->setActive(false);
-  EXPECT_FALSE(object->pendingActiveToggle) << "already inactive";
+  EXPECT_FALSE(object->getPendingActiveToggle()) << "already inactive";
 }
 
 TEST_F(LevelObjectTest, GhostsCollideOnlyWithGhostsAndTiles) {
@@ -117,7 +117,7 @@ TEST_F(LevelObjectTest, GhostsCollideOnlyWithGhostsAndTiles) {
   };
   EXPECT_TRUE(collide(first, second));
   EXPECT_FALSE(collide(first, ordinary));
-  b2Fixture* tile = level_->tileBodies.front()->GetFixtureList();
+  b2Fixture* tile = level_->getTileBodies().front()->GetFixtureList();
   EXPECT_TRUE(filter.ShouldCollide(first->getBody()->GetFixtureList(), tile));
   first->setIsSolid(true);
   EXPECT_TRUE(first->isSolid());
@@ -204,9 +204,9 @@ TEST_F(LevelObjectTest, ALoopingSoundReplacesTheLastOne) {
   const int horn = probe->playSound("horn", true);
   EXPECT_EQ(audio().stoppedEffects(), std::vector<unsigned>{static_cast<unsigned>(engine)});
   probe->playSound("score", false);
-  EXPECT_EQ(probe->soundId, horn) << "one-shot sounds are not tracked";
+  EXPECT_EQ(probe->getSoundId(), horn) << "one-shot sounds are not tracked";
   EXPECT_LT(probe->playSound("missing", true), 0);
-  EXPECT_EQ(probe->soundId, -1) << "the old loop stopped, and nothing replaced it";
+  EXPECT_EQ(probe->getSoundId(), -1) << "the old loop stopped, and nothing replaced it";
   probe->onScore();
   EXPECT_EQ(audio().playedEffects().back().file, "sounds/score.wav");
 }
@@ -217,15 +217,16 @@ TEST_F(LevelObjectTest, UpsizedDeathAreasMoveTheirTileInsteadOfAddingABox) {
     return dictionary({{"death", "true"}, {"upsize", "true"}, {"tileX", column}, {"tileY", "2"}, {"x", "0"},
                        {"y", "0"}, {"width", "32"}, {"height", "32"}});
   };
-  ASSERT_EQ(level_->createObject("", area("0")), level_->deathObject) << "the first area makes the object";
+  LevelObject* first = level_->createObject("", area("0"));
+  ASSERT_EQ(first, level_->getDeathObject()) << "the first area makes the object";
   int boxes = 0;
-  for (b2Fixture* f = level_->deathObject->getBody()->GetFixtureList(); f; f = f->GetNext()) ++boxes;
+  for (b2Fixture* f = level_->getDeathObject()->getBody()->GetFixtureList(); f; f = f->GetNext()) ++boxes;
   EXPECT_EQ(boxes, 1) << "even with \"upsize\"";
 
   const std::uint32_t below = gidAt("solid", 1, 2);
   EXPECT_EQ(level_->createObject("", area("1")), nullptr);
   boxes = 0;
-  for (b2Fixture* f = level_->deathObject->getBody()->GetFixtureList(); f; f = f->GetNext()) ++boxes;
+  for (b2Fixture* f = level_->getDeathObject()->getBody()->GetFixtureList(); f; f = f->GetNext()) ++boxes;
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(gidAt("solid", 1, 1), below) << "the column moved up a row";
   EXPECT_EQ(gidAt("solid", 1, 0), below);

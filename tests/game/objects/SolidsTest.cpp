@@ -100,20 +100,20 @@ TEST_F(SolidsTest, ATargetHitInsideAStepSwitchesOffAtItsNextUpdate) {
   } hitter;
   hitter.target = target;
   hitter.projectile = &projectile;
-  level_->world->SetContactListener(&hitter);
+  level_->getWorld()->SetContactListener(&hitter);
   auto* overlap = new ProbeObject();
   overlap->setPosition({200, 100});
   level_->addObject(overlap, nullptr);
   b2PolygonShape box;
   box.SetAsBox(0.5f, 0.5f);
   overlap->createFixture(&box);
-  level_->world->Step(1.0f / 60, 8, 1);
+  level_->getWorld()->Step(1.0f / 60, 8, 1);
   ASSERT_TRUE(hitter.done);
   EXPECT_EQ(level_->getScore(), 1) << "the second hit in the same step scored nothing";
   EXPECT_TRUE(target->getBody()->IsEnabled());
   target->update(1.0f / 60);
   EXPECT_FALSE(target->getBody()->IsEnabled());
-  level_->world->SetContactListener(level_);
+  level_->getWorld()->SetContactListener(level_);
 }
 
 TEST_F(SolidsTest, ABlockFloatsAtItsRowAndNeverScores) {
@@ -121,11 +121,11 @@ TEST_F(SolidsTest, ABlockFloatsAtItsRowAndNeverScores) {
   for (int round = 0; round < 20; ++round) {
     Obstacle* block = Obstacle::create({500, 0});
     level_->addObject(block, nullptr);
-    EXPECT_GE(static_cast<Block*>(block)->row, 4);
-    EXPECT_LE(static_cast<Block*>(block)->row, 6);
+    EXPECT_GE(static_cast<Block*>(block)->getRow(), 4);
+    EXPECT_LE(static_cast<Block*>(block)->getRow(), 6);
     b2AABB box = block->getBody()->GetFixtureList()->GetAABB(0);
-    EXPECT_NEAR(box.lowerBound.y, static_cast<float>(block->row) - 1, 0.02f) << "a polygon skin wide";
-    EXPECT_NEAR(box.upperBound.y, static_cast<float>(block->row) + 1, 0.02f);
+    EXPECT_NEAR(box.lowerBound.y, static_cast<float>(block->getRow()) - 1, 0.02f) << "a polygon skin wide";
+    EXPECT_NEAR(box.upperBound.y, static_cast<float>(block->getRow()) + 1, 0.02f);
     EXPECT_EQ(block->getBody()->GetFixtureList()->GetUserData().pointer, static_cast<std::uintptr_t>(kFixtureTagSolid));
   }
   level_->addAndRemoveObjects();

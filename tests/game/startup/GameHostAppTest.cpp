@@ -10,6 +10,7 @@
 #include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
+#include "game/LevelProbe.h"
 
 namespace {
 
@@ -80,25 +81,23 @@ TEST_P(GameHostAppOutcomeTest, TheOutcomeKeepsTheFirstCompletedLevelsResultAndSc
   EXPECT_EQ(app.outcome(), (nlohmann::json{{"level", nullptr}, {"result", "none"}, {"score", 0}}));
   app.onSurfaceSize({480, 320});
   LevelLayer* layer = LevelLayer::Instance();
-  layer->level->score = 12;
+  LevelProbe::setScore(*layer->getLevel(), 12);
   app.onFrame(1 / 60.0);
   EXPECT_EQ(app.outcome()["result"], "none");
   EXPECT_EQ(app.outcome()["score"], 12);
 
-  layer->level->score = 30;
-  layer->level->isComplete = true;
-  layer->level->isCompleteSuccess = success;
+  LevelProbe::setScore(*layer->getLevel(), 30);
+  LevelProbe::setComplete(*layer->getLevel(), true, success);
   app.onFrame(1 / 60.0);
-  layer->level->score = 35;
+  LevelProbe::setScore(*layer->getLevel(), 35);
   app.onFrame(1 / 60.0);
   EXPECT_EQ(app.outcome()["result"], expected);
   EXPECT_EQ(app.outcome()["score"], 35) << "the completed level still counts while it is loaded";
 
   layer->loadLevel("");
   app.onFrame(1 / 60.0);
-  layer->level->score = 3;
-  layer->level->isComplete = true;
-  layer->level->isCompleteSuccess = !success;
+  LevelProbe::setScore(*layer->getLevel(), 3);
+  LevelProbe::setComplete(*layer->getLevel(), true, !success);
   app.onFrame(1 / 60.0);
   EXPECT_EQ(app.outcome(),
             (nlohmann::json{{"level", {{"number", 1}, {"name", "meadow"}}}, {"result", expected}, {"score", 35}}));
@@ -118,7 +117,7 @@ TEST_F(GameHostAppTest, AMapFilePlaysInsteadOfTheCatalogueAndNamesTheLevel) {
   }
   // The override went with the app: the catalogue's level 1 loads again.
   LevelLayer::Instance()->loadLevel("");
-  EXPECT_STREQ(LevelLayer::Instance()->level->getSportName(), "Run");
+  EXPECT_STREQ(LevelLayer::Instance()->getLevel()->getSportName(), "Run");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 using MusicCallKind = rp::RecordingAudioBackend::MusicCallKind;
 
 // The level a map path was built from: its map's properties are enough to tell the fixtures apart.
-std::string sportOf(const LevelLayer* layer) { return layer->level ? layer->level->getSportName() : "(none)"; }
+std::string sportOf(const LevelLayer* layer) { return layer->getLevel() ? layer->getLevel()->getSportName() : "(none)"; }
 
 class GameStartTest : public StartupTest {
  protected:
@@ -45,8 +45,8 @@ TEST_F(GameStartTest, TheFirstSurfaceLaunchesTheGameAndEntersTheCurrentLevel) {
 
   ASSERT_NE(KITApp::sharedApp(), nullptr);
   LevelLayer* layer = LevelLayer::Instance();
-  ASSERT_NE(layer->level, nullptr);
-  EXPECT_EQ(layer->level->getParent(), layer);
+  ASSERT_NE(layer->getLevel(), nullptr);
+  EXPECT_EQ(layer->getLevel()->getParent(), layer);
   EXPECT_EQ(layer->getParent(), static_cast<rp::Node*>(rp::Director::shared()->getRunningScene()));
   EXPECT_EQ(sportOf(layer), "Run");
   EXPECT_TRUE(layer->isTouchEnabled());
@@ -58,7 +58,7 @@ TEST_F(GameStartTest, TheFirstSurfaceLaunchesTheGameAndEntersTheCurrentLevel) {
 TEST_F(GameStartTest, ALaterSurfaceRebuildsPostsTheEventAndKeepsTheLoadedLevel) {
   GameEngine::initSurface(960, 640);
   LevelLayer* layer = LevelLayer::Instance();
-  const Level* first = layer->level;
+  const Level* first = layer->getLevel();
   KITApp* app = KITApp::sharedApp();
   installRecordingHooks();
   const std::size_t musicCalls = audio().musicCalls().size();
@@ -67,7 +67,7 @@ TEST_F(GameStartTest, ALaterSurfaceRebuildsPostsTheEventAndKeepsTheLoadedLevel) 
 
   EXPECT_EQ(steps_, (std::vector<std::string>{"rebuild", "event", "reset"}));
   EXPECT_EQ(KITApp::sharedApp(), app);
-  EXPECT_EQ(layer->level, first);
+  EXPECT_EQ(layer->getLevel(), first);
   EXPECT_EQ(audio().musicCalls().size(), musicCalls);
 }
 
@@ -75,12 +75,12 @@ TEST_F(GameStartTest, ALaterSurfaceAfterLeavingLoadsTheLevelAgain) {
   GameEngine::initSurface(960, 640);
   LevelLayer* layer = LevelLayer::Instance();
   layer->exit();
-  EXPECT_EQ(layer->level, nullptr);
+  EXPECT_EQ(layer->getLevel(), nullptr);
   EXPECT_TRUE(rp::Director::shared()->isPaused());
 
   GameEngine::initSurface(960, 640);
 
-  EXPECT_NE(layer->level, nullptr);
+  EXPECT_NE(layer->getLevel(), nullptr);
   EXPECT_FALSE(rp::Director::shared()->isPaused());
   EXPECT_EQ(audio().musicCalls().back().kind, MusicCallKind::kResume);
 }
@@ -89,7 +89,7 @@ TEST_F(GameStartTest, AContentErrorLeavesTheGameEnterableAgain) {
   LevelLayer::setCurrentLevel(4);
   EXPECT_THROW(GameEngine::initSurface(480, 320), KITContentError);
   LevelLayer* layer = LevelLayer::Instance();
-  EXPECT_EQ(layer->level, nullptr);
+  EXPECT_EQ(layer->getLevel(), nullptr);
 
   LevelLayer::setCurrentLevel(2);
   GameEngine::initSurface(480, 320);
@@ -108,7 +108,7 @@ TEST_F(GameStartTest, AFailedLaunchLeavesNoApplicationAndLaunchesAgain) {
   GameEngine::initSurface(960, 640);
 
   ASSERT_NE(KITApp::sharedApp(), nullptr);
-  EXPECT_NE(LevelLayer::Instance()->level, nullptr);
+  EXPECT_NE(LevelLayer::Instance()->getLevel(), nullptr);
   EXPECT_EQ(GameEngine::getTargetScreenSize(), rp::Size(480, 320));
 }
 
@@ -141,20 +141,20 @@ TEST_F(LevelLayerTest, ZoomKeepsTheWindowCentreInPlace) {
 
 TEST_F(LevelLayerTest, LoadingZoomsAndKeepsTheBackgroundCoveringTheScreen) {
   layer_->loadLevel("");
-  ASSERT_NE(layer_->level, nullptr);
+  ASSERT_NE(layer_->getLevel(), nullptr);
   EXPECT_FLOAT_EQ(layer_->getScale(), LevelLayer::getZoom());
-  EXPECT_FLOAT_EQ(layer_->level->background->getScaleX(), 10 / LevelLayer::getZoom());
+  EXPECT_FLOAT_EQ(layer_->getLevel()->getBackground()->getScaleX(), 10 / LevelLayer::getZoom());
 }
 
 TEST_F(LevelLayerTest, EnterWithALevelLoadedChangesNothing) {
   layer_->enter();
-  Level* level = layer_->level;
+  Level* level = layer_->getLevel();
   const std::size_t musicCalls = audio().musicCalls().size();
   rp::Director::shared()->pause();
 
   layer_->enter();
 
-  EXPECT_EQ(layer_->level, level);
+  EXPECT_EQ(layer_->getLevel(), level);
   EXPECT_EQ(audio().musicCalls().size(), musicCalls);
   EXPECT_TRUE(rp::Director::shared()->isPaused());
 }
@@ -184,7 +184,7 @@ TEST_F(LevelLayerTest, UnloadingSwitchesTheCallbacksOffAndDropsTheLevel) {
   layer_->loadLevel("shoot");
   EXPECT_TRUE(layer_->isAccelerometerEnabled());
   layer_->unloadLevel();
-  EXPECT_EQ(layer_->level, nullptr);
+  EXPECT_EQ(layer_->getLevel(), nullptr);
   EXPECT_EQ(layer_->getChildren().size(), 0U);
   EXPECT_FALSE(layer_->isTouchEnabled());
   EXPECT_FALSE(layer_->isKeypadEnabled());
@@ -195,7 +195,7 @@ TEST_F(LevelLayerTest, TheBackKeyLeavesAndAsksTheScreenToClose) {
   layer_->loadLevel("");
   rp::Director* director = rp::Director::shared();
   director->handleKeyBack();
-  EXPECT_EQ(layer_->level, nullptr);
+  EXPECT_EQ(layer_->getLevel(), nullptr);
   EXPECT_TRUE(director->isPaused());
   EXPECT_EQ(audio().musicCalls().back().kind, MusicCallKind::kPause);
   EXPECT_TRUE(director->takeEndRequest());

@@ -95,14 +95,14 @@ TEST_F(LevelMenuHostAppTest, ATapStartsThatLevelAndTheBackKeyReturnsToTheMenu) {
     tap(app, level);
     LevelLayer* layer = LevelLayer::Instance();
     ASSERT_FALSE(app.isShowingMenu()) << level;
-    ASSERT_NE(layer->level, nullptr) << level;
-    EXPECT_STREQ(layer->level->getSportName(), sport);
+    ASSERT_NE(layer->getLevel(), nullptr) << level;
+    EXPECT_STREQ(layer->getLevel()->getSportName(), sport);
     EXPECT_EQ(layer->getCurrentLevel(), name);
     EXPECT_EQ(runningScene(), layer->getParent());
 
     back(app);
     EXPECT_TRUE(app.isShowingMenu()) << level;
-    EXPECT_EQ(layer->level, nullptr);
+    EXPECT_EQ(layer->getLevel(), nullptr);
     EXPECT_FALSE(app.isFinished()) << "the game's back key leaves the level, not the program";
     app.onFrame(1 / 60.0);
     ASSERT_NE(app.getMenuLayer(), nullptr);

@@ -71,22 +71,22 @@ TEST_F(LevelTest, SetSportIgnoresUnknownNamesAndTheUnknownEntry) {
 
 TEST_F(LevelTest, MapPropertiesSetTheirFieldsAndColourTakesTheFirstThreeNumbers) {
   const Level& level = load("meadow");
-  EXPECT_FLOAT_EQ(level.gravity, -9.5f);
+  EXPECT_FLOAT_EQ(level.getGravity(), -9.5f);
   EXPECT_TRUE(level.getIsEndless());
   EXPECT_FALSE(level.getFixedCamera());
-  EXPECT_EQ(level.borderTop, 2);
-  EXPECT_EQ(level.borderBottom, 0);
-  EXPECT_EQ(level.color.r, 10);
-  EXPECT_EQ(level.color.g, 20);
-  EXPECT_EQ(level.color.b, 30);
+  EXPECT_EQ(level.getBorderTop(), 2);
+  EXPECT_EQ(level.getBorderBottom(), 0);
+  EXPECT_EQ(level.getColor().r, 10);
+  EXPECT_EQ(level.getColor().g, 20);
+  EXPECT_EQ(level.getColor().b, 30);
 }
 
 TEST_F(LevelTest, ColourWithTwoNumbersStoresNothing) {
   const Level& level = load("colorTwo");
-  EXPECT_EQ(level.color.r, 0);
-  EXPECT_EQ(level.color.g, 0);
-  EXPECT_EQ(level.color.b, 0);
-  EXPECT_FLOAT_EQ(level.gravity, -15.0f);
+  EXPECT_EQ(level.getColor().r, 0);
+  EXPECT_EQ(level.getColor().g, 0);
+  EXPECT_EQ(level.getColor().b, 0);
+  EXPECT_FLOAT_EQ(level.getGravity(), -15.0f);
 }
 
 TEST_F(LevelTest, TheMapsMusicPlaysOnce) {
@@ -98,46 +98,46 @@ TEST_F(LevelTest, TheMapsMusicPlaysOnce) {
 
 TEST_F(LevelTest, BackgroundsFillTheScreenBehindTheMapAndTheSecondIsHidden) {
   const Level& level = load("meadow");
-  ASSERT_NE(level.background, nullptr);
-  ASSERT_NE(level.background2, nullptr);
-  EXPECT_EQ(level.background->getParent(), &level);
-  EXPECT_EQ(level.background->getZOrder(), -2);
-  EXPECT_EQ(level.background->getPosition(), rp::Point(240, 160));
-  EXPECT_FLOAT_EQ(level.background->getScaleX(), 10);
-  EXPECT_EQ(level.background2->getZOrder(), -2);
-  EXPECT_EQ(level.background2->getOpacity(), 0);
-  EXPECT_EQ(level.background->getOpacity(), 255);
-  ASSERT_NE(level.tileMap, nullptr);
-  EXPECT_EQ(level.tileMap->getZOrder(), 0);
-  EXPECT_EQ(level.levelSize, rp::Size(64, 48));
-  EXPECT_EQ(level.levelSizeInPoints, rp::Size(64, 48));
+  ASSERT_NE(level.getBackground(), nullptr);
+  ASSERT_NE(level.getBackground2(), nullptr);
+  EXPECT_EQ(level.getBackground()->getParent(), &level);
+  EXPECT_EQ(level.getBackground()->getZOrder(), -2);
+  EXPECT_EQ(level.getBackground()->getPosition(), rp::Point(240, 160));
+  EXPECT_FLOAT_EQ(level.getBackground()->getScaleX(), 10);
+  EXPECT_EQ(level.getBackground2()->getZOrder(), -2);
+  EXPECT_EQ(level.getBackground2()->getOpacity(), 0);
+  EXPECT_EQ(level.getBackground()->getOpacity(), 255);
+  ASSERT_NE(level.getTileMap(), nullptr);
+  EXPECT_EQ(level.getTileMap()->getZOrder(), 0);
+  EXPECT_EQ(level.getLevelSize(), rp::Size(64, 48));
+  EXPECT_EQ(level.getLevelSizeInPoints(), rp::Size(64, 48));
   ASSERT_NE(level.getObjectLayer(), nullptr);
   EXPECT_EQ(level.getObjectLayer()->getZOrder(), 10);
 }
 
 TEST_F(LevelTest, OnlyTheFirstBackgroundIsLookedForAsPng) {
   const Level& level = load("pngfirst");
-  ASSERT_NE(level.background, nullptr);
-  EXPECT_EQ(level.background2, nullptr);
+  ASSERT_NE(level.getBackground(), nullptr);
+  EXPECT_EQ(level.getBackground2(), nullptr);
   EXPECT_EQ(failureOf("pngsecond"), "ERROR! Background 'backgrounds/onlypng.jpg' not found.");
 }
 
 TEST_F(LevelTest, IsInvisibleUntilItsSecondUpdate) {
   Level& level = load("meadow");
   EXPECT_FLOAT_EQ(level.getScale(), 0);
-  EXPECT_EQ(level.startupFrames, 2);
+  EXPECT_EQ(level.getStartupFrames(), 2);
   EXPECT_TRUE(level.isScheduled(&Level::update));
   level.update(1.0f / 60);
   EXPECT_FLOAT_EQ(level.getScale(), 0);
   level.update(1.0f / 60);
   EXPECT_FLOAT_EQ(level.getScale(), 1);
-  EXPECT_EQ(level.startupFrames, 0);
+  EXPECT_EQ(level.getStartupFrames(), 0);
 }
 
 // The background's looping animation, checked for its frame count, delay and random flag.
 void expectAnimatedBackground(const Level& level, std::size_t frames, float delay, bool random) {
-  ASSERT_NE(level.background, nullptr);
-  auto* forever = dynamic_cast<rp::RepeatForever*>(level.background->getActionByTag(Level::kFullscreenAnimTag));
+  ASSERT_NE(level.getBackground(), nullptr);
+  auto* forever = dynamic_cast<rp::RepeatForever*>(level.getBackground()->getActionByTag(Level::kFullscreenAnimTag));
   ASSERT_NE(forever, nullptr) << "the background runs no animation";
   auto* animate = dynamic_cast<rp::Animate*>(forever->getInnerAction());
   ASSERT_NE(animate, nullptr);

@@ -54,7 +54,7 @@ TEST_P(ScreenMetricsTest, LaunchDerivesFlagsDesignResolutionAndResolutionScale) 
   ASSERT_NE(director->getRunningScene(), nullptr);
   EXPECT_EQ(LevelLayer::Instance()->getParent(), static_cast<rp::Node*>(director->getRunningScene()));
   EXPECT_TRUE(LevelLayer::Instance()->isKeypadEnabled());
-  EXPECT_EQ(LevelLayer::Instance()->level, nullptr);
+  EXPECT_EQ(LevelLayer::Instance()->getLevel(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,8 +38,8 @@ class LevelContactTest : public WorldTest {
 
   // The touching contact between the two bodies, with fixture A on `a`'s side.
   b2Contact* contactBetween(LevelObject* a, LevelObject* b) {
-    level_->world->Step(1.0f / 60, 8, 1);
-    for (b2Contact* contact = level_->world->GetContactList(); contact; contact = contact->GetNext()) {
+    level_->getWorld()->Step(1.0f / 60, 8, 1);
+    for (b2Contact* contact = level_->getWorld()->GetContactList(); contact; contact = contact->GetNext()) {
       if (!contact->IsTouching()) continue;
       b2Body* bodyA = contact->GetFixtureA()->GetBody();
       b2Body* bodyB = contact->GetFixtureB()->GetBody();
@@ -56,7 +56,7 @@ class LevelContactTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     load("layers");
-    level_->world->SetContactListener(nullptr);
+    level_->getWorld()->SetContactListener(nullptr);
   }
 
   bool swapped_ = false;
@@ -111,7 +111,7 @@ TEST_F(LevelContactTest, ContactsWithTilesReachOnlyThePlayer) {
   // Both on the solid tile of "layers" (map column 1, bottom row: centre (48, 16)).
   auto* player = place(new ProbePlayer(), {48, 16});
   level_->addAndRemoveObjects();
-  level_->world->Step(1.0f / 60, 8, 1);
+  level_->getWorld()->Step(1.0f / 60, 8, 1);
   int told = 0;
   for (b2ContactEdge* edge = player->getBody()->GetContactList(); edge; edge = edge->next) {
     if (!edge->contact->IsTouching()) continue;
@@ -128,7 +128,7 @@ TEST_F(LevelContactTest, ContactsWithTilesReachOnlyThePlayer) {
   level_->updateObjects(1.0f / 60);
   auto* object = place(new ProbeObject(), {48, 16});
   level_->addAndRemoveObjects();
-  level_->world->Step(1.0f / 60, 8, 1);
+  level_->getWorld()->Step(1.0f / 60, 8, 1);
   int touching = 0;
   for (b2ContactEdge* edge = object->getBody()->GetContactList(); edge; edge = edge->next) {
     touching += edge->contact->IsTouching() ? 1 : 0;
@@ -139,7 +139,7 @@ TEST_F(LevelContactTest, ContactsWithTilesReachOnlyThePlayer) {
 }
 
 TEST_F(LevelContactTest, TheWorldStepDeliversContactsThroughTheLevel) {
-  level_->world->SetContactListener(level_);
+  level_->getWorld()->SetContactListener(level_);
   auto* player = place(new ProbePlayer(), {300, 300});
   auto* other = place(new ProbeObject(), {305, 300});
   level_->addAndRemoveObjects();

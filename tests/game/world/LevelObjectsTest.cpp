@@ -9,6 +9,7 @@
 #include "Game/Cycler.h"
 #include "WorldFixture.h"
 #include "engine/scene/Layer.h"
+#include "game/LevelProbe.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ TEST_F(WorldTest, EveryTypedMapObjectBecomesAnObjectOfItsClass) {
   // nothing.
   EXPECT_EQ(countOf(made, "LevelObject"), 4);
   EXPECT_EQ(made.size(), 6u);
-  EXPECT_TRUE(level.objectsToAdd.empty());
+  EXPECT_EQ(LevelProbe::queuedAdditions(level), 0u);
 }
 
 TEST_F(WorldTest, DeathAreasShareOneBodyAtTheOriginWithABoxEach) {
   Level& level = load("registry");
-  LevelObject* death = level.deathObject;
+  LevelObject* death = level.getDeathObject();
   ASSERT_NE(death, nullptr);
   EXPECT_TRUE(death->getIsDeath());
   EXPECT_FALSE(death->getIsDestructible());
@@ -75,9 +76,9 @@ TEST_F(WorldTest, TriggersAndPickupsAreStaticSensorsAndADestructibleStandsAlone)
   }
   EXPECT_EQ(coin->getPickupType(), kPickupFeather);
   EXPECT_EQ(coin->getPosition(), rp::Point(232, 88));
-  EXPECT_NE(crate, level.deathObject);
+  EXPECT_NE(crate, level.getDeathObject());
   EXPECT_TRUE(crate->getIsDeath());
-  EXPECT_FLOAT_EQ(crate->width, 16) << "\"size\" scales a destructible";
+  EXPECT_FLOAT_EQ(crate->getWidth(), 16) << "\"size\" scales a destructible";
   EXPECT_TRUE(crate->isSolid());
 }
 
@@ -153,7 +154,7 @@ TEST_F(WorldTest, AfterCompletionOnlyPlayersAndEnemiesUpdateButAllBodiesFollow) 
   enemy->setTag(kTagEnemy);
   cannon->setTag(kTagCannon);
   level.addAndRemoveObjects();
-  level.isComplete = true;
+  LevelProbe::setComplete(level, true, false);
   level.updateObjects(1.0f / 60);
   EXPECT_EQ(plain->updates, 0);
   EXPECT_EQ(cannon->updates, 0);
@@ -188,7 +189,7 @@ TEST_F(WorldTest, RemovingTheDeathObjectForgetsIt) {
   Level& level = load("registry");
   level.removeDeath();
   level.updateObjects(1.0f / 60);
-  EXPECT_EQ(level.deathObject, nullptr);
+  EXPECT_EQ(level.getDeathObject(), nullptr);
   EXPECT_EQ(countOf(objects(level), "LevelObject"), 3);
 }
 

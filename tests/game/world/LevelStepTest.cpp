@@ -5,6 +5,7 @@
 #include "Game/Player.h"
 #include "Game/Target.h"
 #include "WorldFixture.h"
+#include "game/LevelProbe.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_P(LevelFixedStepTest, AFrameRunsWholeStepsAndKeepsTheRest) {
   level.addAndRemoveObjects();
   level.update(frame.dt);
   EXPECT_EQ(probe->updates, frame.steps);
-  EXPECT_NEAR(level.timeAccumulator, frame.left, 1e-6);
+  EXPECT_NEAR(level.getTimeAccumulator(), frame.left, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, LevelFixedStepTest,
@@ -64,20 +65,20 @@ TEST_F(WorldTest, ObstaclesAppearOneWindowAheadSpacedByTheAppProfile) {
   for (LevelObject* object : objects(level)) {
     if (auto* block = dynamic_cast<Block*>(object)) {
       xs.push_back(block->getPositionX());
-      EXPECT_GE(block->row, 4);
-      EXPECT_LE(block->row, 6) << "\"opening\" 3 gives rows 4 to 6";
+      EXPECT_GE(block->getRow(), 4);
+      EXPECT_LE(block->getRow(), 6) << "\"opening\" 3 gives rows 4 to 6";
     }
   }
   EXPECT_EQ(xs, (std::vector<float>{640, 960, 1280}));
 
   // Another frame at the same place adds nothing: the last obstacle is already far enough ahead.
   level.updateObstacles();
-  EXPECT_TRUE(level.objectsToAdd.empty());
+  EXPECT_EQ(LevelProbe::queuedAdditions(level), 0u);
 }
 
 TEST_F(WorldTest, ObstaclesBehindThePlayerLeaveAndTargetsFloatAbove) {
   Level& level = load("endless");
-  level.hasTargets = true;
+  LevelProbe::setHasTargets(level, true);
   movePlayer(level, 400);
   level.updateObstacles();
   level.addAndRemoveObjects();
@@ -122,9 +123,9 @@ namespace {
 
 TEST_F(WorldTest, TheTreadmillShiftsTheGroundByTheDistanceCoveredEverySixtySecondFrame) {
   Level& level = load("scrolling");
-  ASSERT_EQ(level.scrollLayer1, &layer("hills"));
-  ASSERT_EQ(level.scrollLayer2, &layer("clouds"));
-  const b2Vec2 ground = level.tileBodies.front()->GetPosition();
+  ASSERT_EQ(level.getScrollLayer1(), &layer("hills"));
+  ASSERT_EQ(level.getScrollLayer2(), &layer("clouds"));
+  const b2Vec2 ground = level.getTileBodies().front()->GetPosition();
   Player* player = level.getPlayer();
   // The player runs 4 points a frame; the ground follows only at the shifts.
   int update = 0;
@@ -136,11 +137,11 @@ TEST_F(WorldTest, TheTreadmillShiftsTheGroundByTheDistanceCoveredEverySixtySecon
     }
   };
   runTo(63);
-  EXPECT_EQ(level.tileBodies.front()->GetPosition(), ground) << "no shift before the 62nd visible update";
+  EXPECT_EQ(level.getTileBodies().front()->GetPosition(), ground) << "no shift before the 62nd visible update";
   runTo(64);
   // The two start-up updates set the reference; the shift covers what the player ran since.
   const float covered = player->getPositionX() - 4;
-  EXPECT_NEAR(level.tileBodies.front()->GetPosition().x - ground.x, covered / 32, 0.05f);
+  EXPECT_NEAR(level.getTileBodies().front()->GetPosition().x - ground.x, covered / 32, 0.05f);
   // The player at about 250 is more than 0.6 of the 256-point map past the hills, which jump a map
   // ahead; the clouds count from their middle and stay.
   EXPECT_EQ(layer("hills").getPositionX(), 256);

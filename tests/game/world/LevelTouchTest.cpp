@@ -26,8 +26,8 @@ TEST_P(LevelTouchTest, AnEndedTouchIsATapASwipeOrNothing) {
 
   EXPECT_FALSE(level.getIsTouched());
   EXPECT_EQ(level.getTouchPosition(), rp::Point());
-  EXPECT_EQ(level.isTap, gesture.tap);
-  EXPECT_EQ(level.swipe, gesture.swipe);
+  EXPECT_EQ(level.getIsTap(), gesture.tap);
+  EXPECT_EQ(level.getSwipe(), gesture.swipe);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +58,7 @@ TEST_F(WorldTest, TheTouchPositionFollowsTheTouchAndIsTakenOnce) {
   EXPECT_FALSE(level.takeTouchPosition(taken));
 
   level.onTouchEnded({60, 70});
-  EXPECT_FALSE(level.isTap) << "the take ended the touch";
+  EXPECT_FALSE(level.getIsTap()) << "the take ended the touch";
 }
 
 TEST_F(WorldTest, TakingATapOrASwipeClearsTheWholeTouchState) {
@@ -84,17 +84,17 @@ TEST_F(WorldTest, PausingClearsTheTouchAndATouchUnpauses) {
   level.pause(true);
   EXPECT_FALSE(level.getIsTouched());
 
-  const double before = level.timeAccumulator;
+  const double before = level.getTimeAccumulator();
   level.update(0.02f);
-  EXPECT_TRUE(level.isPaused);
-  EXPECT_EQ(level.timeAccumulator, before) << "a paused frame runs nothing";
+  EXPECT_TRUE(level.getIsPaused());
+  EXPECT_EQ(level.getTimeAccumulator(), before) << "a paused frame runs nothing";
 
   level.onTouchBegan({10, 10});
   level.update(0.02f);
-  EXPECT_FALSE(level.isPaused);
-  EXPECT_EQ(level.timeAccumulator, before) << "the unpausing frame runs nothing either";
+  EXPECT_FALSE(level.getIsPaused());
+  EXPECT_EQ(level.getTimeAccumulator(), before) << "the unpausing frame runs nothing either";
   level.update(0.02f);
-  EXPECT_GT(level.timeAccumulator, before);
+  EXPECT_GT(level.getTimeAccumulator(), before);
 }
 
 }  // namespace
