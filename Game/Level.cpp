@@ -113,9 +113,9 @@ float triangleAngle(std::uint32_t flags) {
   return 0;
 }
 
-LevelObject* objectOf(b2Fixture* fixture) {
-  return reinterpret_cast<LevelObject*>(fixture->GetBody()->GetUserData().pointer);
-}
+LevelObject* objectOf(b2Body* body) { return reinterpret_cast<LevelObject*>(body->GetUserData().pointer); }
+
+LevelObject* objectOf(b2Fixture* fixture) { return objectOf(fixture->GetBody()); }
 
 Player* newPlayer(eSport sport) {
   switch (sport) {
@@ -160,7 +160,6 @@ Level::Level(const char* path) {
   try {
     build(path);
   } catch (...) {
-    // The objects made so far own bodies of this world and must go before it.
     teardown();
     throw;
   }
@@ -222,13 +221,16 @@ void Level::build(const char* path) {
 
 Level::~Level() { teardown(); }
 
-void Level::teardown() {
-  if (objectLayer) {
-    addAndRemoveObjects();
-  } else {
-    for (LevelObject* object : objectsToAdd) object->release();
-    objectsToAdd.clear();
+void Level::WorldDeleter::operator()(b2World* world) const {
+  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    if (LevelObject* object = objectOf(body)) object->forgetBody();
   }
+  delete world;
+}
+
+void Level::teardown() {
+  objectsToAdd.clear();
+  objectsToRemove.clear();
   const auto remove = [this](rp::Node* child) {
     if (child) removeChild(child, true);
   };
@@ -241,7 +243,6 @@ void Level::teardown() {
   player = nullptr;
   deathObject = nullptr;
   objectLayer.reset();
-  // Last: the objects released with the object layer own bodies of this world.
   world.reset();
 }
 
@@ -652,7 +653,7 @@ void Level::addObject(LevelObject* object, rp::Dictionary* properties) {
   if (!object) return;
   // Queued first, so that the queue owns the object even if configuring it stops with a content
   // error.
-  objectsToAdd.push_back(object);
+  objectsToAdd.push_back(rp::RefPtr<LevelObject>::adopt(object));
   object->setLevel(this);
   object->setProperties(properties);
   object->addBodyToWorld(world.get());
@@ -660,19 +661,16 @@ void Level::addObject(LevelObject* object, rp::Dictionary* properties) {
 }
 
 void Level::addAndRemoveObjects() {
-  std::vector<LevelObject*> removals;
+  std::vector<rp::RefPtr<LevelObject>> removals;
   removals.swap(objectsToRemove);
-  for (LevelObject* object : removals) {
+  for (const auto& object : removals) {
     if (object == deathObject) deathObject = nullptr;
     if (object == player) player = nullptr;
     object->removeFromParentAndCleanup(true);
   }
-  std::vector<LevelObject*> additions;
+  std::vector<rp::RefPtr<LevelObject>> additions;
   additions.swap(objectsToAdd);
-  for (LevelObject* object : additions) {
-    objectLayer->addChild(object);
-    object->release();
-  }
+  for (const auto& object : additions) objectLayer->addChild(object.get());
 }
 
 void Level::updateObjects(float dt) {
@@ -779,7 +777,7 @@ bool Level::takeTap() {
 }
 
 void Level::createPhysicalWorld() {
-  world = std::make_unique<b2World>(b2Vec2(0, gravity));
+  world.reset(new b2World(b2Vec2(0, gravity)));
   world->SetAllowSleeping(true);
   world->SetContinuousPhysics(true);
   world->SetContactListener(this);

@@ -214,14 +214,20 @@ class Level : public rp::Node, public b2ContactListener {
   // The tests' window on the state that only the level's own operations change.
   friend struct LevelProbe;
 
+  // Lets the objects that still hold bodies of the world forget them before it goes, so that the
+  // world and the objects may go in either order.
+  struct WorldDeleter {
+    void operator()(b2World* world) const;
+  };
+
   Player* player = nullptr;
-  std::unique_ptr<b2World> world;
+  std::unique_ptr<b2World, WorldDeleter> world;
   rp::TMXTiledMap* tileMap = nullptr;
   rp::TMXLayer* pickupsLayer = nullptr;
   rp::TMXLayer* scrollLayer1 = nullptr;
   rp::TMXLayer* scrollLayer2 = nullptr;
-  // Held by the level as well as by its node, and released before the world goes; a RefPtr so that a
-  // construction stopped by a content error does not leak it.
+  // Held by the level as well as by its node, so that a construction stopped by a content error
+  // does not leak it.
   rp::RefPtr<rp::Layer> objectLayer;
   rp::Color3B color = rp::Color3B::kBlack;
   rp::Sprite* background = nullptr;
@@ -245,9 +251,9 @@ class Level : public rp::Node, public b2ContactListener {
   bool isCompleteSuccess = false;
   bool isPaused = false;
   eSport sport = kSportUnknown;
-  // Each holds the creation reference of its objects until they reach the object layer.
-  std::vector<LevelObject*> objectsToAdd;
-  std::vector<LevelObject*> objectsToRemove;
+  // New objects until they reach the object layer, and objects leaving it.
+  std::vector<rp::RefPtr<LevelObject>> objectsToAdd;
+  std::vector<rp::RefPtr<LevelObject>> objectsToRemove;
   std::vector<b2Body*> tileBodies;
   rp::LabelBMFont* scoreLabel = nullptr;
   rp::Point viewMin;
@@ -269,7 +275,7 @@ class Level : public rp::Node, public b2ContactListener {
 
   // Construction proper; a content error stops it and the constructor tears down what was built.
   void build(const char* path);
-  // Frees the objects before the world their bodies live in.
+  // Takes the children away with their actions and drops the objects and the world.
   void teardown();
   // The background of the catalogue's asset `index`, or null when the catalogue names none.
   rp::Sprite* makeBackground(const char* path, int index);

@@ -167,6 +167,8 @@ LevelLayer* LevelLayer::Instance() {
   std::lock_guard<std::mutex> lock(sInstanceMutex);
   if (LevelLayer* layer = instance.load(std::memory_order_relaxed)) return layer;
   auto* layer = new LevelLayer();
+  // The singleton's own reference; the creation reference goes to the first scene, and the
+  // singleton lives until the process ends (or resetForTesting drops both).
   layer->retain();
   instance.store(layer, std::memory_order_release);
   return layer;
@@ -179,9 +181,6 @@ LevelLayer::LevelLayer() {
 
 LevelLayer::~LevelLayer() {
   enableCallbacks(false);
-  if (fadeAction) fadeAction->release();
-  if (level) level->release();
-  if (appProfile) appProfile->release();
 }
 
 void LevelLayer::ccTouchesBegan(const rp::TouchSet& touches, rp::Event*) {
@@ -252,15 +251,15 @@ void LevelLayer::exit() {
 void LevelLayer::setMapOverride(const std::string& path) { sMapOverride = path; }
 
 void LevelLayer::loadLevel(const char* name) {
-  const bool replacing = level != nullptr;
+  const bool replacing = static_cast<bool>(level);
   unloadLevel();
   isExit = false;
   joystickTouchId = -1;
   const std::string wanted = name && *name ? std::string(name) : getCurrentLevel();
   const int number = getLevelNumber(wanted.c_str());
   const std::string path = sMapOverride.empty() ? getLevelPathString(number) : sMapOverride;
-  level = new Level(path.c_str());
-  addChild(level);
+  level = rp::RefPtr<Level>::adopt(new Level(path.c_str()));
+  addChild(level.get());
   // The first level of a launch appears at once; a replacement comes up out of black.
   if (replacing) fade(false);
   setZoom(kZoom);
@@ -281,9 +280,8 @@ void LevelLayer::loadLevel(const char* name) {
 void LevelLayer::unloadLevel() {
   enableCallbacks(false);
   if (!level) return;
-  removeChild(level, true);
-  level->release();
-  level = nullptr;
+  removeChild(level.get(), true);
+  level.reset();
   KITProfile::purge();
 }
 
@@ -312,7 +310,6 @@ bool LevelLayer::isCurrentLevelExit() {
 void LevelLayer::loadProfile() {
   KITProfile* profile = KITProfile::profileWithName("App");
   contentAssert(profile != nullptr, "App profile is null!");
-  profile->retain();
   appProfile = profile;
 
   appVersion = integerOf(appAttribute(this, "version"));
@@ -540,19 +537,13 @@ rp::LayerColor* LevelLayer::fade(bool dark) {
   if (!dark) {
     fadeAction = runAction(rp::Sequence::create({rp::DelayTime::create(duration + kClearedOverlayLinger),
                                                  rp::CallFunc::create([this] { removeFadeLayer(); })}));
-    // Held, so that the pointer cannot come to name another action once this one is gone.
-    fadeAction->retain();
   }
   return overlay;
 }
 
 void LevelLayer::removeFadeLayer() {
   if (getChildByTag(kFadeLayerTag)) removeChildByTag(kFadeLayerTag, true);
-  if (fadeAction) {
-    rp::Action* action = std::exchange(fadeAction, nullptr);
-    stopAction(action);
-    action->release();
-  }
+  if (const rp::RefPtr<rp::Action> action = std::move(fadeAction)) stopAction(action.get());
 }
 
 void LevelLayer::moveFadeLayer(const rp::Point& point) {
@@ -649,7 +640,7 @@ void LevelLayer::resetForTesting() {
   LevelLayer* layer = instance.exchange(nullptr);
   const bool creationReferenceGiven = std::exchange(sCreationReferenceGiven, false);
   if (!layer) return;
-  KITProfile::removeProfile(layer->appProfile);
+  KITProfile::removeProfile(layer->appProfile.get());
   if (!creationReferenceGiven) layer->release();
   layer->release();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 class KITProfile;
@@ -191,14 +192,14 @@ class LevelLayer : public rp::Layer {
   // flag and table returns to its start value.
   static void resetForTesting();
 
-  Level* getLevel() const { return level; }
-  KITProfile* getAppProfile() const { return appProfile; }
+  Level* getLevel() const { return level.get(); }
+  KITProfile* getAppProfile() const { return appProfile.get(); }
   int getAppVersion() const { return appVersion; }
   int getExitOnFailCount() const { return exitOnFailCount; }
   int getCompleteCount() const { return completeCount; }
   bool getIsExit() const { return isExit; }
   bool getUseHud() const { return useHud; }
-  rp::Action* getFadeAction() const { return fadeAction; }
+  rp::Action* getFadeAction() const { return fadeAction.get(); }
   int getJoystickTouchId() const { return joystickTouchId; }
   rp::Point getJoystickStart() const { return joystickStart; }
   rp::Point getJoystickPosition() const { return joystickPosition; }
@@ -207,14 +208,16 @@ class LevelLayer : public rp::Layer {
   // The tests' window on the state that only the layer's own operations change.
   friend struct LevelLayerProbe;
 
-  Level* level = nullptr;
-  KITProfile* appProfile = nullptr;
+  rp::RefPtr<Level> level;
+  rp::RefPtr<KITProfile> appProfile;
   int appVersion = 0;
   int exitOnFailCount = -1;
   int completeCount = 0;
   bool isExit = false;
   bool useHud = false;
-  rp::Action* fadeAction = nullptr;
+  // The timer that removes a clearing overlay; held, so that the pointer cannot come to name
+  // another action once this one is gone.
+  rp::RefPtr<rp::Action> fadeAction;
   int joystickTouchId = -1;
   rp::Point joystickStart;
   rp::Point joystickPosition;

@@ -76,7 +76,6 @@ LevelObject::~LevelObject() {
   LevelObject::stopSound();
   if (body) body->GetWorld()->DestroyBody(body);
   if (sprite) sprite->removeFromParentAndCleanup(true);
-  if (profile) profile->release();
 }
 
 const char* LevelObject::className() const { return "LevelObject"; }
@@ -146,11 +145,8 @@ void LevelObject::initPosition(rp::Dictionary* properties) {
 }
 
 bool LevelObject::loadProfile(const std::string& name) {
-  if (profile) profile->release();
   profile = KITProfile::profileWithName(name);
-  if (!profile) return false;
-  profile->retain();
-  return true;
+  return static_cast<bool>(profile);
 }
 
 void LevelObject::addSprite() {

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 class KITProfile;
@@ -38,8 +39,8 @@ class LevelObject : public rp::Node {
   static constexpr float kLevelObjectFriction = 0.69f;
 
   LevelObject();
-  // Stops the looping sound, destroys the body in its world, removes the sprite and drops the
-  // profile.
+  // Stops the looping sound, destroys the body in its world (unless that world went first) and
+  // removes the sprite.
   ~LevelObject() override;
 
   // Contact flags, then a pending body (de)activation.
@@ -111,7 +112,9 @@ class LevelObject : public rp::Node {
   float getProfileFloat(const std::string& key) const;
   bool getProfileFlag(const std::string& key) const;
   b2Body* getBody() const { return body; }
-  KITProfile* getProfile() const { return profile; }
+  // The level's world is going and takes the body with it: the object no longer touches it.
+  void forgetBody() { body = nullptr; }
+  KITProfile* getProfile() const { return profile.get(); }
   rp::Sprite* getSprite() const { return sprite; }
   bool isPickup() const { return pickupType != kPickupNone; }
   // Reads the rectangle and tile of a map dictionary and centres the node on it. The shared death
@@ -148,7 +151,7 @@ class LevelObject : public rp::Node {
  protected:
   b2Body* body = nullptr;
   rp::Sprite* sprite = nullptr;
-  KITProfile* profile = nullptr;
+  rp::RefPtr<KITProfile> profile;
   rp::Dictionary* mapProperties = nullptr;
   bool pendingActiveToggle = false;
   bool contactBelow = false;

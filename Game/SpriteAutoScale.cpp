@@ -4,13 +4,11 @@
 
 SpriteAutoScale* SpriteAutoScale::create(const std::string& fileName) {
   const rp::Size target = GameEngine::getTargetScreenSize();
-  auto* sprite = new SpriteAutoScale(target.width, target.height);
-  if (!sprite->initWithFile(fileName)) {
-    sprite->release();
-    return nullptr;
-  }
+  // Autoreleased at once: a sprite whose image does not load goes with the frame's pool.
+  auto* sprite = rp::autoreleased(new SpriteAutoScale(target.width, target.height));
+  if (!sprite->initWithFile(fileName)) return nullptr;
   sprite->setScale(1, 1);
-  return rp::autoreleased(sprite);
+  return sprite;
 }
 
 SpriteAutoScale::SpriteAutoScale(float width, float height) : targetSize(width, height) {}
