@@ -439,8 +439,7 @@ void Level::onPickup(LevelObject* object) {
 }
 
 void Level::updateObstacles() {
-  // The first map's tile width stays for the process.
-  static const float tileWidth = tileMap->getTileSize().width;
+  const float tileWidth = tileMap->getTileSize().width;
   const float start = kFirstObstacleTiles * tileWidth;
   const float step = static_cast<float>(kObstacleSpacing) * tileWidth;
   // Without a spacing from the app profile the generator has nothing to place.
@@ -575,20 +574,17 @@ void Level::setupScroll() {
 }
 
 void Level::updateScroll() {
-  // Kept for the process; every scrolling level restarts them during its startup frames.
-  static float lastX = 0;
-  static float counter = 0;
   if (!player) return;
   const float x = player->getPositionX();
   if (startupFrames != 0) {
-    counter = 0;
-    lastX = x;
+    scrollFrames = 0;
+    scrollLastX = x;
     return;
   }
-  if (counter++ > kScrollPeriodFrames) {
-    scroll(x - lastX);
-    lastX = x;
-    counter = 0;
+  if (scrollFrames++ > kScrollPeriodFrames) {
+    scroll(x - scrollLastX);
+    scrollLastX = x;
+    scrollFrames = 0;
   }
 }
 

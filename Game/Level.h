@@ -153,6 +153,8 @@ class Level : public rp::Node, public b2ContactListener {
   void completeLevel(bool success);
   void onCompleteTap();
   void onPickup(LevelObject* object);
+  // Endless levels: obstacles every kObstacleSpacing tiles of this level's map, none within its
+  // first 12 tiles, up to a window beyond the lead; those behind the lead leave.
   void updateObstacles();
   void onScore(int points);
   void addScoreFont();
@@ -272,6 +274,9 @@ class Level : public rp::Node, public b2ContactListener {
   bool hasTargets = false;
   rp::Point touchPosition;
   bool isTouched = false;
+  // The treadmill: the player's x at the last shift and the visible updates since.
+  float scrollLastX = 0;
+  float scrollFrames = 0;
 
   // Construction proper; a content error stops it and the constructor tears down what was built.
   void build(const char* path);

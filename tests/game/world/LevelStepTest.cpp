@@ -76,6 +76,29 @@ TEST_F(WorldTest, ObstaclesAppearOneWindowAheadSpacedByTheAppProfile) {
   EXPECT_EQ(LevelProbe::queuedAdditions(level), 0u);
 }
 
+// Obstacle x positions after the generator ran once with the player at x = 400.
+std::vector<float> obstaclesFrom400(Level& level) {
+  movePlayer(level, 400);
+  level.updateObstacles();
+  level.addAndRemoveObjects();
+  std::vector<float> xs;
+  for (const auto& child : level.getObjectLayer()->getChildren()) {
+    if (auto* block = dynamic_cast<Block*>(child.get())) xs.push_back(block->getPositionX());
+  }
+  return xs;
+}
+
+TEST_F(WorldTest, ObstaclesFollowTheTileWidthOfEachLevelInTurn) {
+  const std::vector<float> wide = obstaclesFrom400(load("endless"));
+  EXPECT_EQ(wide, (std::vector<float>{640, 960, 1280})) << "32-point tiles";
+  level_->release();
+  level_ = nullptr;
+
+  // Ten 16-point tiles apart, none within the first twelve (192 points), up to 1.3 windows ahead.
+  const std::vector<float> narrow = obstaclesFrom400(load("endless16"));
+  EXPECT_EQ(narrow, (std::vector<float>{320, 480, 640, 800, 960, 1120})) << "16-point tiles";
+}
+
 TEST_F(WorldTest, ObstaclesBehindThePlayerLeaveAndTargetsFloatAbove) {
   Level& level = load("endless");
   LevelProbe::setHasTargets(level, true);
