@@ -25,7 +25,7 @@ namespace {
 //   4 [alps/glacier, [ice], [snow, slush]]      a map in a folder, two terrains
 //   5 a dictionary                              no usable entry
 //   6 cycle06
-class LevelLayerCatalogueTest : public LevelLayerTest {
+class LevelLayerCatalogueTest : public LevelLayerFixture {
  protected:
   std::filesystem::path root() const override { return rptest::testData("game/catalogue"); }
 

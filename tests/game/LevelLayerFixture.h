@@ -13,7 +13,7 @@
 
 // A fresh game-layer singleton over the content under root() and an empty settings store; the file
 // utilities and the store are put back afterwards.
-class LevelLayerTest : public testing::Test {
+class LevelLayerFixture : public testing::Test {
  protected:
   virtual std::filesystem::path root() const = 0;
 

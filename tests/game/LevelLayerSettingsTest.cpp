@@ -19,7 +19,7 @@
 namespace {
 
 // Each test writes its own app profile into a fresh resource root and gets a fresh singleton.
-class LevelLayerSettingsTest : public LevelLayerTest {
+class LevelLayerSettingsTest : public LevelLayerFixture {
  protected:
   std::filesystem::path root() const override { return root_.path(); }
 

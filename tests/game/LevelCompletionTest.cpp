@@ -9,7 +9,7 @@
 #include "engine/base/String.h"
 #include "engine/scene/Layer.h"
 #include "kit/KITProfile.h"
-#include "game/LevelProbe.h"
+#include "LevelProbe.h"
 
 namespace {
 
@@ -21,16 +21,16 @@ class Witness : public LevelObject {
   std::string told;
 };
 
-class LevelCompletionTest : public FlowTest {
+class LevelCompletionTest : public FlowFixture {
  protected:
   void SetUp() override {
     rp::Clock::useFrameClock(500);
-    FlowTest::SetUp();
+    FlowFixture::SetUp();
     level_ = layer_->getLevel();
   }
 
   void TearDown() override {
-    FlowTest::TearDown();
+    FlowFixture::TearDown();
     rp::Clock::useRealTime();
   }
 
@@ -82,11 +82,11 @@ TEST_F(LevelCompletionTest, AfterCompletionOnlyALateTouchLeavesTheLevel) {
   rp::Clock::advance(0.3);
   level_->onTouchEnded({100, 100});
   rp::Clock::advance(0.3);
-  level_->update(FlowTest::kFrame);
+  level_->update(FlowFixture::kFrame);
   EXPECT_EQ(layer_->getLevel(), level_) << "that touch ended before the half second was over";
 
   level_->onTouchBegan({100, 100});
-  level_->update(FlowTest::kFrame);
+  level_->update(FlowFixture::kFrame);
   ASSERT_NE(layer_->getLevel(), nullptr);
   EXPECT_NE(layer_->getLevel(), level_) << "a failure without the exit replays the level";
   EXPECT_FALSE(layer_->getLevel()->getIsComplete());
@@ -97,7 +97,7 @@ TEST_F(LevelCompletionTest, APausedLevelRunsNoPhysics) {
   ASSERT_NE(player, nullptr);
   level_->pause(true);
   const b2Vec2 before = player->getBody()->GetPosition();
-  for (int frame = 0; frame < 10; ++frame) level_->update(FlowTest::kFrame);
+  for (int frame = 0; frame < 10; ++frame) level_->update(FlowFixture::kFrame);
   EXPECT_EQ(player->getBody()->GetPosition(), before);
 }
 

@@ -2,11 +2,11 @@
 
 #include "FlowFixture.h"
 #include "engine/scene/LayerColor.h"
-#include "game/LevelProbe.h"
+#include "LevelProbe.h"
 
 namespace {
 
-using FadeLayerTest = FlowTest;
+using FadeLayerTest = FlowFixture;
 
 TEST_F(FadeLayerTest, TheOverlayIsABlackWindowAndATenthOverTheViewAboveTheLevel) {
   LevelProbe::setCameraPosition(*layer_->getLevel(), rp::Point(100, 40));

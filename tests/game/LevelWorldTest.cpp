@@ -11,6 +11,8 @@
 
 namespace {
 
+using LevelWorldTest = LevelFixture;
+
 TEST_F(LevelWorldTest, TheWorldFallsWithTheMapGravityAndReportsContactsToTheLevel) {
   Level& level = load("layers");
   b2World* world = level.getWorld();
@@ -86,7 +88,7 @@ struct SlopeCase {
 
 void PrintTo(const SlopeCase& c, std::ostream* out) { *out << c.name; }
 
-class LevelSlopeTest : public LevelWorldTest, public testing::WithParamInterface<SlopeCase> {};
+class LevelSlopeTest : public LevelFixture, public testing::WithParamInterface<SlopeCase> {};
 
 TEST_P(LevelSlopeTest, TheFlipFlagsTurnTriangleTilesOnly) {
   const SlopeCase& c = GetParam();

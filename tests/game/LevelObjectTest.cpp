@@ -7,7 +7,8 @@
 #include "Game/LevelLayer.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
-#include "game/world/WorldFixture.h"
+#include "LevelFixture.h"
+#include "ProbeObject.h"
 #include "kit/KITProfile.h"
 
 namespace {
@@ -29,10 +30,10 @@ class NamedProbe : public ProbeObject {
   const char* className_;
 };
 
-class LevelObjectTest : public WorldTest {
+class LevelObjectTest : public LevelFixture {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
+    LevelFixture::SetUp();
     load("layers");
   }
 

@@ -24,7 +24,7 @@
 // A fresh process as far as the game can tell: the director, the game layer, the screen constants,
 // the graphics hooks, a recording audio backend, the tiny content of tests/data/game/startup (or
 // `root`) and an empty settings store. Everything goes back afterwards, the application included.
-class StartupTest : public testing::Test {
+class StartupFixture : public testing::Test {
  protected:
   void SetUp() override { useRoot(rptest::testData("game/startup")); }
 
@@ -77,39 +77,4 @@ class StartupTest : public testing::Test {
   rp::Size savedTarget_ = GameEngine::kTargetScreenSize;
   rp::Size savedResolution_ = GameEngine::kResolutionScale;
   float savedPixelsPerMeter_ = GameEngine::kPixelsPerMeter;
-};
-
-// A level made as the game layer makes it, from a map of the content root, held by the test.
-class LevelBuildTest : public StartupTest {
- protected:
-  void SetUp() override {
-    StartupTest::SetUp();
-    useRoot(contentRoot());
-    LevelLayer::Instance();
-  }
-
-  // The game layer reads its app profile from here, so it is set before the layer is made.
-  virtual std::filesystem::path contentRoot() const { return rptest::testData("game/startup"); }
-
-  void TearDown() override {
-    if (level_) level_->release();
-    StartupTest::TearDown();
-  }
-
-  Level& load(const std::string& map) {
-    level_ = new Level(("levels/" + map + ".tmx").c_str());
-    return *level_;
-  }
-
-  // The message the content assertion stops construction with, "" when it does not.
-  static std::string failureOf(const std::string& map) {
-    try {
-      (new Level(("levels/" + map + ".tmx").c_str()))->release();
-    } catch (const KITContentError& error) {
-      return error.what();
-    }
-    return "";
-  }
-
-  Level* level_ = nullptr;
 };

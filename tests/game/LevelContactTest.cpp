@@ -5,7 +5,8 @@
 
 #include "Game/CollisionCategories.h"
 #include "Game/Player.h"
-#include "WorldFixture.h"
+#include "LevelFixture.h"
+#include "ProbeObject.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class ProbePlayer : public Player {
 
 // Two overlapping objects with one solid box each, on a level without tiles near them, and the
 // contact the world made between them.
-class LevelContactTest : public WorldTest {
+class LevelContactTest : public LevelFixture {
  protected:
   template <typename Object>
   Object* place(Object* object, rp::Point at) {
@@ -54,7 +55,7 @@ class LevelContactTest : public WorldTest {
   }
 
   void SetUp() override {
-    WorldTest::SetUp();
+    LevelFixture::SetUp();
     load("layers");
     level_->getWorld()->SetContactListener(nullptr);
   }
@@ -139,7 +140,7 @@ TEST_F(LevelContactTest, ContactsWithTilesReachOnlyThePlayer) {
 }
 
 TEST_F(LevelContactTest, TheWorldStepDeliversContactsThroughTheLevel) {
-  level_->getWorld()->SetContactListener(level_);
+  level_->getWorld()->SetContactListener(level_.get());
   auto* player = place(new ProbePlayer(), {300, 300});
   auto* other = place(new ProbeObject(), {305, 300});
   level_->addAndRemoveObjects();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "WorldFixture.h"
+#include "LevelFixture.h"
+#include "ProbeObject.h"
 
 namespace {
+
+using WorldTest = LevelFixture;
 
 struct Gesture {
   const char* name;
@@ -14,7 +17,7 @@ struct Gesture {
   b2Vec2 swipe;
 };
 
-class LevelTouchTest : public WorldTest, public testing::WithParamInterface<Gesture> {};
+class LevelTouchTest : public LevelFixture, public testing::WithParamInterface<Gesture> {};
 
 TEST_P(LevelTouchTest, AnEndedTouchIsATapASwipeOrNothing) {
   const Gesture& gesture = GetParam();

@@ -4,10 +4,13 @@
 #include "Game/Obstacle.h"
 #include "Game/Player.h"
 #include "Game/Target.h"
-#include "WorldFixture.h"
-#include "game/LevelProbe.h"
+#include "LevelFixture.h"
+#include "ProbeObject.h"
+#include "LevelProbe.h"
 
 namespace {
+
+using WorldTest = LevelFixture;
 
 struct Frame {
   const char* name;
@@ -16,7 +19,7 @@ struct Frame {
   double left;
 };
 
-class LevelFixedStepTest : public WorldTest, public testing::WithParamInterface<Frame> {};
+class LevelFixedStepTest : public LevelFixture, public testing::WithParamInterface<Frame> {};
 
 TEST_P(LevelFixedStepTest, AFrameRunsWholeStepsAndKeepsTheRest) {
   const Frame& frame = GetParam();
@@ -91,8 +94,7 @@ std::vector<float> obstaclesFrom400(Level& level) {
 TEST_F(WorldTest, ObstaclesFollowTheTileWidthOfEachLevelInTurn) {
   const std::vector<float> wide = obstaclesFrom400(load("endless"));
   EXPECT_EQ(wide, (std::vector<float>{640, 960, 1280})) << "32-point tiles";
-  level_->release();
-  level_ = nullptr;
+  level_.reset();
 
   // Ten 16-point tiles apart, none within the first twelve (192 points), up to 1.3 windows ahead.
   const std::vector<float> narrow = obstaclesFrom400(load("endless16"));

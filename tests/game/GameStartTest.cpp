@@ -22,11 +22,11 @@ using MusicCallKind = rp::RecordingAudioBackend::MusicCallKind;
 // The level a map path was built from: its map's properties are enough to tell the fixtures apart.
 std::string sportOf(const LevelLayer* layer) { return layer->getLevel() ? layer->getLevel()->getSportName() : "(none)"; }
 
-class GameStartTest : public StartupTest {
+class GameStartTest : public StartupFixture {
  protected:
   void TearDown() override {
     rp::NotificationCenter::shared().removeAllObservers(this);
-    StartupTest::TearDown();
+    StartupFixture::TearDown();
   }
 
   // What the surface entry's rebuild path did, in order.
@@ -112,10 +112,10 @@ TEST_F(GameStartTest, AFailedLaunchLeavesNoApplicationAndLaunchesAgain) {
   EXPECT_EQ(GameEngine::getTargetScreenSize(), rp::Size(480, 320));
 }
 
-class LevelLayerTest : public StartupTest {
+class LevelLayerTest : public StartupFixture {
  protected:
   void SetUp() override {
-    StartupTest::SetUp();
+    StartupFixture::SetUp();
     layer_ = runGameScene();
   }
 

@@ -7,11 +7,14 @@
 #include "Game/Chest.h"
 #include "Game/CollisionCategories.h"
 #include "Game/Cycler.h"
-#include "WorldFixture.h"
+#include "LevelFixture.h"
+#include "ProbeObject.h"
 #include "engine/scene/Layer.h"
-#include "game/LevelProbe.h"
+#include "LevelProbe.h"
 
 namespace {
+
+using WorldTest = LevelFixture;
 
 int countOf(const std::vector<LevelObject*>& objects, const char* className) {
   return static_cast<int>(std::count_if(objects.begin(), objects.end(), [className](LevelObject* object) {

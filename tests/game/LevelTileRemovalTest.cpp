@@ -9,6 +9,8 @@
 
 namespace {
 
+using LevelWorldTest = LevelFixture;
+
 TEST_F(LevelWorldTest, RemovalClearsTheSquareOnlyOnLayersWithATileAtItsCentre) {
   Level& level = load("removal");
   const std::size_t bodies = level.getTileBodies().size();
@@ -64,7 +66,7 @@ struct NearCase {
 
 void PrintTo(const NearCase& c, std::ostream* out) { *out << c.name; }
 
-class LevelFixtureAtTest : public LevelWorldTest, public testing::WithParamInterface<NearCase> {};
+class LevelFixtureAtTest : public LevelFixture, public testing::WithParamInterface<NearCase> {};
 
 // "walls" has a wall tile at column 0 and a plain tile at column 2; the probe sits on the wall.
 TEST_P(LevelFixtureAtTest, TheWallIsSkippedAndTheReachIncludesItsBoundary) {

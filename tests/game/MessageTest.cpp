@@ -7,7 +7,7 @@
 
 namespace {
 
-using MessageTest = FlowTest;
+using MessageTest = FlowFixture;
 
 struct LineCase {
   const char* name;
@@ -18,7 +18,7 @@ struct LineCase {
 
 void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
-class MessageLineTest : public FlowTest, public testing::WithParamInterface<LineCase> {};
+class MessageLineTest : public FlowFixture, public testing::WithParamInterface<LineCase> {};
 
 TEST_P(MessageLineTest, EveryDollarButATrailingOneBreaksTheLine) {
   const LineCase& c = GetParam();

@@ -6,6 +6,8 @@
 
 namespace {
 
+using LevelWorldTest = LevelFixture;
+
 TEST_F(LevelWorldTest, PickupAndDeathTilesGetNoBodyButTheirPositionEntries) {
   Level& level = load("objects");
   // Only the plain tile of "items" and the plain tile of "both" are solid, in layer order.

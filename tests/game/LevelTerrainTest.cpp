@@ -6,6 +6,8 @@
 
 namespace {
 
+using LevelWorldTest = LevelFixture;
+
 TEST_F(LevelWorldTest, TerrainTilesBecomePointsAndTheRestOfTheLayerBecomesFixtures) {
   Level& level = load("terrain");
   ASSERT_EQ(level.getTerrainPointCount(), 3);

@@ -6,15 +6,15 @@
 
 #include "FlowFixture.h"
 #include "engine/scene/Touch.h"
-#include "game/LevelProbe.h"
-#include "game/LevelLayerProbe.h"
+#include "LevelProbe.h"
+#include "LevelLayerProbe.h"
 
 namespace {
 
-class TouchRoutingTest : public FlowTest {
+class TouchRoutingTest : public FlowFixture {
  protected:
   void SetUp() override {
-    FlowTest::SetUp();
+    FlowFixture::SetUp();
     LevelLayer::kDoJoystick = true;
   }
 

@@ -8,12 +8,12 @@
 
 #include "FlowFixture.h"
 #include "engine/io/SettingsStore.h"
-#include "game/LevelProbe.h"
-#include "game/LevelLayerProbe.h"
+#include "LevelProbe.h"
+#include "LevelLayerProbe.h"
 
 namespace {
 
-using LevelCompleteTest = FlowTest;
+using LevelCompleteTest = FlowFixture;
 
 TEST_F(LevelCompleteTest, SuccessStoresTheVersionTheLevelAndTheResult) {
   layer_->onLevelComplete(true, true);
@@ -63,7 +63,7 @@ struct ExitCase {
 
 void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
 
-class ExitOnFailTest : public FlowTest, public testing::WithParamInterface<ExitCase> {};
+class ExitOnFailTest : public FlowFixture, public testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ExitOnFailTest, DecidesWhetherTheNextTapLeaves) {
   const ExitCase& c = GetParam();
@@ -205,7 +205,7 @@ struct ScoreCase {
 
 void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
 
-class ResultScoreTest : public FlowTest, public testing::WithParamInterface<ScoreCase> {};
+class ResultScoreTest : public FlowFixture, public testing::WithParamInterface<ScoreCase> {};
 
 TEST_P(ResultScoreTest, AScoreReplacesTheMessage) {
   const ScoreCase& c = GetParam();

@@ -5,7 +5,7 @@
 
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
-#include "StartupFixture.h"
+#include "LevelFixture.h"
 #include "engine/base/String.h"
 #include "engine/scene/Layer.h"
 #include "engine/actions/RepeatForever.h"
@@ -17,7 +17,11 @@
 
 namespace {
 
-using LevelTest = LevelBuildTest;
+// The maps of tests/data/game/startup.
+class LevelTest : public LevelFixture {
+ protected:
+  LevelTest() : LevelFixture("game/startup") {}
+};
 
 struct SportCase {
   const char* map;

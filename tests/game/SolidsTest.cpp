@@ -8,14 +8,15 @@
 #include "Game/LevelLayer.h"
 #include "Game/Player.h"
 #include "Game/Target.h"
-#include "game/world/WorldFixture.h"
+#include "LevelFixture.h"
+#include "ProbeObject.h"
 
 namespace {
 
-class SolidsTest : public WorldTest {
+class SolidsTest : public LevelFixture {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
+    LevelFixture::SetUp();
     load("registry");
   }
 
@@ -113,7 +114,7 @@ TEST_F(SolidsTest, ATargetHitInsideAStepSwitchesOffAtItsNextUpdate) {
   EXPECT_TRUE(target->getBody()->IsEnabled());
   target->update(1.0f / 60);
   EXPECT_FALSE(target->getBody()->IsEnabled());
-  level_->getWorld()->SetContactListener(level_);
+  level_->getWorld()->SetContactListener(level_.get());
 }
 
 TEST_F(SolidsTest, ABlockFloatsAtItsRowAndNeverScores) {

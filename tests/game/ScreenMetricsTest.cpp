@@ -13,6 +13,8 @@
 
 namespace {
 
+using StartupTest = StartupFixture;
+
 struct MetricsCase {
   const char* name;
   rp::Size frame;
@@ -27,7 +29,7 @@ struct MetricsCase {
 
 void PrintTo(const MetricsCase& c, std::ostream* out) { *out << c.name; }
 
-class ScreenMetricsTest : public StartupTest, public testing::WithParamInterface<MetricsCase> {};
+class ScreenMetricsTest : public StartupFixture, public testing::WithParamInterface<MetricsCase> {};
 
 // Launching is all of it: no surface entry, so no level is loaded and nothing is drawn.
 TEST_P(ScreenMetricsTest, LaunchDerivesFlagsDesignResolutionAndResolutionScale) {

@@ -14,7 +14,7 @@
 #include "Game/Runner.h"
 #include "Game/Shooter.h"
 #include "Game/Warrior.h"
-#include "game/startup/StartupFixture.h"
+#include "LevelFixture.h"
 
 namespace {
 
@@ -22,6 +22,12 @@ struct SportCase {
   const char* map;
   const std::type_info& type;
   const char* profileName;
+};
+
+// The maps of tests/data/game/startup.
+class LevelBuildTest : public LevelFixture {
+ protected:
+  LevelBuildTest() : LevelFixture("game/startup") {}
 };
 
 class PlayerClassTest : public LevelBuildTest, public testing::WithParamInterface<SportCase> {};

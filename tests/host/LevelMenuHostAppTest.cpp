@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StartupFixture.h"
+#include "game/StartupFixture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Image.h"
@@ -19,10 +19,10 @@
 namespace {
 
 // The window's level menu over the shipped game of art/, driven with synthetic touches.
-class LevelMenuHostAppTest : public StartupTest {
+class LevelMenuHostAppTest : public StartupFixture {
  protected:
   void SetUp() override {
-    StartupTest::SetUp();
+    StartupFixture::SetUp();
     useRoot(rptest::sourceDir());
   }
 

@@ -12,17 +12,17 @@
 #include "engine/scene/Director.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/LabelBMFont.h"
-#include "game/startup/StartupFixture.h"
+#include "StartupFixture.h"
 
 // The game layer in the running game scene with the first level, "field", of tests/data/game/flow
 // loaded: a 480 x 320 window, the app profile's "version" 7 and "exitOnFailCount" 3, and a small
 // font under the default font's name. The frame clock steps the fades and the labels.
-class FlowTest : public StartupTest {
+class FlowFixture : public StartupFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60;
 
   void SetUp() override {
-    StartupTest::SetUp();
+    StartupFixture::SetUp();
     useRoot(rptest::testData("game/flow"));
     rp::BMFontConfiguration::purgeCachedData();
     layer_ = runGameScene();
@@ -30,7 +30,7 @@ class FlowTest : public StartupTest {
   }
 
   void TearDown() override {
-    StartupTest::TearDown();
+    StartupFixture::TearDown();
     rp::BMFontConfiguration::purgeCachedData();
   }
 

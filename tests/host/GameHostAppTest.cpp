@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StartupFixture.h"
+#include "game/StartupFixture.h"
 #include "engine/sprites/Image.h"
 #include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
@@ -17,7 +17,7 @@ namespace {
 // The desktop host playing the tiny game of tests/data/game/startup on a 480 × 320 surface, so one
 // pixel is one design point: the level "meadow" is a 64 × 48 map whose bottom row is ground, zoomed
 // by 0.7 about the window's centre, over the sky background.
-class GameHostAppTest : public StartupTest {
+class GameHostAppTest : public StartupFixture {
  protected:
   rp::HostOptions options(int frames) const {
     rp::HostOptions result;

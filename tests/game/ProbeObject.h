@@ -1,35 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/LevelObject.h"
-#include "engine/base/Clock.h"
-#include "game/level/LevelFixture.h"
-
-// A level of tests/data/game/level on the frame clock, so that touch and completion times are the
-// test's to set.
-class WorldTest : public LevelWorldTest {
- protected:
-  void SetUp() override {
-    rp::Clock::useFrameClock(1000);
-    LevelWorldTest::SetUp();
-  }
-
-  void TearDown() override {
-    LevelWorldTest::TearDown();
-    rp::Clock::useRealTime();
-  }
-
-  // The level objects of the object layer, in child order.
-  static std::vector<LevelObject*> objects(const Level& level) {
-    std::vector<LevelObject*> found;
-    for (const auto& child : level.getObjectLayer()->getChildren()) {
-      if (auto* object = dynamic_cast<LevelObject*>(child.get())) found.push_back(object);
-    }
-    return found;
-  }
-};
 
 // A level object that records what the level asks of it.
 class ProbeObject : public LevelObject {
