@@ -641,6 +641,7 @@ void LevelLayer::resetForTesting() {
   const bool creationReferenceGiven = std::exchange(sCreationReferenceGiven, false);
   if (!layer) return;
   KITProfile::removeProfile(layer->appProfile.get());
+  // The creation reference when no scene took it over, then the singleton's own (see Instance).
   if (!creationReferenceGiven) layer->release();
   layer->release();
 }

@@ -9,8 +9,9 @@
 #include "Game/Cycler.h"
 #include "LevelFixture.h"
 #include "ProbeObject.h"
-#include "engine/scene/Layer.h"
 #include "LevelProbe.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
 
 namespace {
 
@@ -186,6 +187,22 @@ TEST_F(WorldTest, ObjectAtFindsAnotherOverlappingObjectOfTheSameSolidity) {
   EXPECT_EQ(level.objectAt(asker, true), overlapping);
   EXPECT_EQ(level.objectAt(asker, false), sensor);
   EXPECT_EQ(level.objectAt(overlapping, true), asker) << "never the object asked about";
+}
+
+TEST_F(WorldTest, ObjectsHeldBeyondTheirLevelLeaveItsGoneWorldAlone) {
+  Level& level = load("layers");
+  auto* placed = new ProbeObject();
+  level.addObject(placed, nullptr);
+  level.addAndRemoveObjects();
+  auto* queued = new ProbeObject();
+  level.addObject(queued, nullptr);
+  const rp::RefPtr<LevelObject> keptPlaced(placed);
+  const rp::RefPtr<LevelObject> keptQueued(queued);
+  ASSERT_NE(placed->getBody(), nullptr);
+
+  level_.reset();
+  EXPECT_EQ(placed->getBody(), nullptr) << "the world took the body with it";
+  EXPECT_EQ(queued->getBody(), nullptr);
 }
 
 TEST_F(WorldTest, RemovingTheDeathObjectForgetsIt) {
