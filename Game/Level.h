@@ -177,9 +177,9 @@ class Level : public rp::Node, public b2ContactListener {
   eSport getSport() const { return sport; }
   bool getIsComplete() const { return isComplete; }
   bool getIsCompleteSuccess() const { return isCompleteSuccess; }
-  rp::Point& getCameraPosition() { return cameraPosition; }
+  const rp::Point& getCameraPosition() const { return cameraPosition; }
   rp::Layer* getObjectLayer() const { return objectLayer.get(); }
-  rp::Point& getPlayerOffset() { return playerOffset; }
+  const rp::Point& getPlayerOffset() const { return playerOffset; }
   void getViewWindow(rp::Point& min, rp::Point& max) const {
     min = viewMin;
     max = viewMax;
