@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "engine/scene/LayerColor.h"
 #include "LevelProbe.h"
+#include "engine/scene/LayerColor.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
+#include "StartupFixture.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/LabelBMFont.h"
-#include "StartupFixture.h"
 
 // The game layer in the running game scene with the first level, "field", of tests/data/game/flow
 // loaded: a 480 x 320 window, the app profile's "version" 7 and "exitOnFailCount" 3, and a small

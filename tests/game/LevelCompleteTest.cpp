@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "engine/io/SettingsStore.h"
-#include "LevelProbe.h"
 #include "LevelLayerProbe.h"
+#include "LevelProbe.h"
+#include "engine/io/SettingsStore.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "FlowFixture.h"
 #include "Game/Player.h"
+#include "LevelProbe.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/scene/Layer.h"
 #include "kit/KITProfile.h"
-#include "LevelProbe.h"
 
 namespace {
 

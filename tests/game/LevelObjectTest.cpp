@@ -5,10 +5,10 @@
 
 #include "Game/CollisionCategories.h"
 #include "Game/LevelLayer.h"
-#include "engine/base/Dictionary.h"
-#include "engine/base/String.h"
 #include "LevelFixture.h"
 #include "ProbeObject.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 #include "kit/KITProfile.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "Game/CollisionCategories.h"
 #include "Game/Cycler.h"
 #include "LevelFixture.h"
-#include "ProbeObject.h"
 #include "LevelProbe.h"
+#include "ProbeObject.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 

@@ -5,8 +5,8 @@
 #include "Game/Player.h"
 #include "Game/Target.h"
 #include "LevelFixture.h"
-#include "ProbeObject.h"
 #include "LevelProbe.h"
+#include "ProbeObject.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "engine/scene/Touch.h"
-#include "LevelProbe.h"
 #include "LevelLayerProbe.h"
+#include "LevelProbe.h"
+#include "engine/scene/Touch.h"
 
 namespace {
 

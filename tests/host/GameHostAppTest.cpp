@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/StartupFixture.h"
 #include "engine/sprites/Image.h"
+#include "game/LevelProbe.h"
+#include "game/StartupFixture.h"
 #include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
-#include "game/LevelProbe.h"
 
 namespace {
 

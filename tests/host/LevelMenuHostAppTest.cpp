@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/StartupFixture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Image.h"
 #include "engine/text/ControlButton.h"
+#include "game/StartupFixture.h"
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
 #include "host/LevelMenuHostApp.h"
