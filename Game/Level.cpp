@@ -21,6 +21,7 @@
 #include "Game/Runner.h"
 #include "Game/Shooter.h"
 #include "Game/Target.h"
+#include "Game/Terrain/Terrain.h"
 #include "Game/Warrior.h"
 #include "Game/GameEngine.h"
 #include "Game/LevelLayer.h"
@@ -48,8 +49,10 @@
 namespace {
 
 constexpr int kBackgroundKind = 1;
+constexpr int kTerrainKind = 2;
 constexpr int kBackgroundZ = -2;
 constexpr int kTileMapZ = 0;
+constexpr int kTerrainZ = 1;
 constexpr int kObjectLayerZ = 10;
 constexpr int kStartupFrames = 2;
 constexpr float kUpdateInterval = 1.0f / 60;
@@ -210,6 +213,11 @@ void Level::build(const char* path) {
   prepareLayers();
   Obstacle::reset();
   addScoreFont();
+  if (terrainPointCount > 0) {
+    const rp::String* texture = LevelLayer::Instance()->getAssetName(path, kTerrainKind, 0);
+    terrain = rp::RefPtr<Terrain>::adopt(new Terrain(this, texture ? texture->getText().c_str() : nullptr));
+    addChild(terrain.get(), kTerrainZ);
+  }
   createObjects(path);
   contentAssert(player != nullptr, "Player is null");
 
@@ -238,11 +246,13 @@ void Level::teardown() {
   remove(background2);
   remove(objectLayer.get());
   remove(tileMap);
+  remove(terrain.get());
   background = background2 = nullptr;
   tileMap = nullptr;
   player = nullptr;
   deathObject = nullptr;
   objectLayer.reset();
+  terrain.reset();
   world.reset();
 }
 
@@ -264,6 +274,12 @@ rp::Sprite* Level::makeBackground(const char* path, int index) {
   }
   contentAssert(sprite != nullptr, backgroundMissing(name));
   return sprite;
+}
+
+float Level::terrainFocus() const {
+  if (player) return player->getPositionX();
+  const float window = rp::Director::shared()->getWinSize().width;
+  return (viewMin.x + viewMax.x) / 2 - playerOffset.x * window;
 }
 
 void Level::parseMapProperties() {
@@ -368,6 +384,7 @@ void Level::update(float dt) {
     updateCameraPos();
     if (isEndless) updateObstacles();
     if (scrolling) updateScroll();
+    if (terrain) terrain->updateViewOffset(terrainFocus());
   }
   if (isComplete && KITApp::getCurrentTimeInSeconds() - completeTime > kCompleteTapDelay) {
     rp::Point touch;

@@ -24,6 +24,7 @@ class TMXTiledMap;
 
 class LevelObject;
 class Player;
+class Terrain;
 
 // A level's sport, the index of its name in kSportNames.
 enum eSport {
@@ -180,6 +181,8 @@ class Level : public rp::Node, public b2ContactListener {
   const rp::Point& getCameraPosition() const { return cameraPosition; }
   rp::Layer* getObjectLayer() const { return objectLayer.get(); }
   const rp::Point& getPlayerOffset() const { return playerOffset; }
+  // The hills, or null when the map has no terrain points.
+  Terrain* getTerrain() const { return terrain.get(); }
   void getViewWindow(rp::Point& min, rp::Point& max) const {
     min = viewMin;
     max = viewMax;
@@ -258,6 +261,8 @@ class Level : public rp::Node, public b2ContactListener {
   std::vector<rp::RefPtr<LevelObject>> objectsToRemove;
   std::vector<b2Body*> tileBodies;
   rp::LabelBMFont* scoreLabel = nullptr;
+  // Held by the level as well as by its node; its islands' bodies belong to the world.
+  rp::RefPtr<Terrain> terrain;
   rp::Point viewMin;
   rp::Point viewMax;
   rp::Point touchStart;
@@ -284,4 +289,7 @@ class Level : public rp::Node, public b2ContactListener {
   void teardown();
   // The background of the catalogue's asset `index`, or null when the catalogue names none.
   rp::Sprite* makeBackground(const char* path, int index);
+  // Where the hills are built around: the player's x, or without a player the x a player would
+  // have for the current view.
+  float terrainFocus() const;
 };

@@ -12,6 +12,7 @@
 
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
+#include "Game/Terrain/Terrain.h"
 #include "Game/Player.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -317,6 +318,11 @@ void LevelLayer::loadProfile() {
     kLastLevel = static_cast<int>(levels->count()) - 1;
   }
   useHud = appAttribute(this, "hud") != nullptr;
+  // A negative or endless friction would turn every contact with the hills into NaN, so only a
+  // finite positive value replaces the default.
+  if (float friction = floatValue(appAttribute(this, "friction")); friction > 0 && std::isfinite(friction)) {
+    Terrain::setFriction(friction);
+  }
   // A scale that is no number would make the whole game vanish, so only a finite zoom replaces it.
   if (float zoom = floatValue(appAttribute(this, "zoom")); zoom != 0 && std::isfinite(zoom)) kZoom = zoom;
   if (int count = integerOf(appAttribute(this, "exitOnFailCount")); count != 0) exitOnFailCount = count;
