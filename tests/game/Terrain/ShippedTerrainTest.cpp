@@ -1,0 +1,49 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Game/Player.h"
+#include "TerrainFixture.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The shipped cycling levels, whose riders start on the hills.
+class ShippedTerrainTest : public TerrainFixture, public testing::WithParamInterface<const char*> {
+ protected:
+  std::filesystem::path contentRoot() const override { return rptest::sourceDir(); }
+};
+
+// Where the island's curve is at `x`, between the two curve vertices around it; -1 off the island.
+float curveHeight(const Island& island, float x) {
+  const rp::Point* border = island.getBorderVertices();
+  for (int i = 0; i + 1 < island.getBorderVertexCount(); ++i) {
+    const rp::Point& a = border[i];
+    const rp::Point& b = border[i + 1];
+    if (x < a.x || x > b.x || b.x <= a.x) continue;
+    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+  }
+  return -1;
+}
+
+TEST_P(ShippedTerrainTest, TheRiderStandsOnTheHill) {
+  Level& level = load(GetParam());
+  ASSERT_NE(level.getTerrain(), nullptr);
+  ASSERT_GT(level.getTerrain()->getIslandCount(), 1);
+  Player* player = level.getPlayer();
+  ASSERT_NE(player, nullptr);
+  for (int frame = 0; frame < 90; ++frame) level.update(kFrame);
+
+  const float x = player->getPositionX();
+  const float ground = curveHeight(*level.getTerrain()->getIsland(0), x);
+  ASSERT_GT(ground, 0) << "the rider is over the first island at " << x;
+  const float tile = 32;
+  EXPECT_GT(player->getPositionY(), ground) << "not through the hill";
+  EXPECT_LT(player->getPositionY(), ground + 3 * tile) << "not above it either";
+  EXPECT_NEAR(player->getBody()->GetLinearVelocity().y, 0, 0.5f) << "at rest on it, not falling";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedTerrainTest, testing::Values("cycle1", "cycle2"));
+
+}  // namespace
