@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Game/Player.h"
 #include "TerrainFixture.h"
+#include "support/TestSupport.h"
+#include "support/ToolRunner.h"
 
 namespace {
 
@@ -45,5 +49,33 @@ TEST_P(ShippedTerrainTest, TheRiderStandsOnTheHill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedTerrainTest, testing::Values("cycle1", "cycle2"));
+
+struct TerrainLevel {
+  int number;
+  const char* name;
+};
+
+class ShippedTerrainDrawTest : public testing::TestWithParam<TerrainLevel> {};
+
+// The hills cost one draw call per island in view, so a frame of a terrain level stays within two
+// calls more than it has textures.
+TEST_P(ShippedTerrainDrawTest, TheHillsKeepTheFrameWithinTheDrawCallGoal) {
+  rptest::TempDir directory;
+  const std::string summaryFile = directory.file("summary.json").string();
+  const rptest::RunResult run = rptest::runHost(
+      {"--headless", "--level", std::to_string(GetParam().number), "--frames", "120", "--size", "480x320",
+       "--summary", summaryFile, "--root", rptest::sourceDir().string(), "--data-dir", directory.file("data").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(rptest::readText(summaryFile));
+  ASSERT_EQ(summary["level"]["name"], GetParam().name);
+  const int drawCalls = summary["app"]["drawCalls"];
+  const int textures = summary["app"]["distinctTextures"];
+  EXPECT_LE(drawCalls, textures + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedTerrainDrawTest,
+                         testing::Values(TerrainLevel{3, "cycle1"}, TerrainLevel{8, "racer1"},
+                                         TerrainLevel{12, "cycle2"}, TerrainLevel{17, "racer2"}),
+                         [](const testing::TestParamInfo<TerrainLevel>& info) { return std::string(info.param.name); });
 
 }  // namespace
