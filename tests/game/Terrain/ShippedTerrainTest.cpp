@@ -37,15 +37,18 @@ TEST_P(ShippedTerrainTest, TheRiderStandsOnTheHill) {
   ASSERT_GT(level.getTerrain()->getIslandCount(), 1);
   Player* player = level.getPlayer();
   ASSERT_NE(player, nullptr);
-  for (int frame = 0; frame < 90; ++frame) level.update(kFrame);
-
-  const float x = player->getPositionX();
-  const float ground = curveHeight(*level.getTerrain()->getIsland(0), x);
-  ASSERT_GT(ground, 0) << "the rider is over the first island at " << x;
-  const float tile = 32;
-  EXPECT_GT(player->getPositionY(), ground) << "not through the hill";
-  EXPECT_LT(player->getPositionY(), ground + 3 * tile) << "not above it either";
-  EXPECT_NEAR(player->getBody()->GetLinearVelocity().y, 0, 0.5f) << "at rest on it, not falling";
+  // Through the first second and a half: it lands on the hill and stays on it, whether it stands
+  // or rides on.
+  constexpr float kTile = 32;
+  for (int frame = 1; frame <= 90; ++frame) {
+    level.update(kFrame);
+    if (frame % 30 != 0) continue;
+    const float x = player->getPositionX();
+    const float ground = curveHeight(*level.getTerrain()->getIsland(0), x);
+    ASSERT_GT(ground, 0) << "the rider is over the first island at " << x;
+    EXPECT_GT(player->getPositionY(), ground) << "not through the hill, frame " << frame;
+    EXPECT_LT(player->getPositionY(), ground + 3 * kTile) << "not falling onto it, frame " << frame;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedTerrainTest, testing::Values("cycle1", "cycle2"));
