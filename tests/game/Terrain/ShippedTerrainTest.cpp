@@ -16,7 +16,7 @@ constexpr float kFrame = 1.0f / 60;
 // The shipped cycling levels, whose riders start on the hills.
 class ShippedTerrainTest : public TerrainFixture, public testing::WithParamInterface<const char*> {
  protected:
-  std::filesystem::path contentRoot() const override { return rptest::sourceDir(); }
+  ShippedTerrainTest() : TerrainFixture(rptest::sourceDir().string()) {}
 };
 
 // Where the island's curve is at `x`, between the two curve vertices around it; -1 off the island.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -12,27 +13,27 @@
 #include "Game/Terrain/Terrain.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
-#include "game/startup/StartupFixture.h"
+#include "game/LevelFixture.h"
 
 // A level built from one of the maps of tests/data/game/terrain (32-point tiles, 32 points per
 // metre) on a 480 × 320 window, every map with the catalogue's hill texture "terrain/ground.jpg"
 // (32 × 64 texels). The terrain friction goes back to what it was.
-class TerrainFixture : public LevelBuildTest {
+class TerrainFixture : public LevelFixture {
  protected:
   static constexpr float kWindowWidth = 480;
 
+  // `root` is under tests/data unless absolute.
+  explicit TerrainFixture(std::string root = "game/terrain") : LevelFixture(std::move(root)) {}
+
   void SetUp() override {
-    GameEngine::kPixelsPerMeter = 32;
-    LevelBuildTest::SetUp();
+    LevelFixture::SetUp();
     rp::Director::shared()->setFrameSize(kWindowWidth, 320);
   }
 
   void TearDown() override {
     Terrain::setFriction(savedFriction_);
-    LevelBuildTest::TearDown();
+    LevelFixture::TearDown();
   }
-
-  std::filesystem::path contentRoot() const override { return rptest::testData("game/terrain"); }
 
   // An island of `level` over `points`, not part of any terrain; it must go before the level.
   static rp::RefPtr<Island> islandOf(Level& level, const std::vector<rp::Point>& points, bool dynamic = true,

@@ -17,13 +17,13 @@ struct FrictionCase {
 
 // The app profile's "friction" reaches the terrain when the game layer is made; values that would
 // make the contact solver's friction NaN leave the default.
-class TerrainFrictionTest : public LevelLayerTest, public testing::WithParamInterface<FrictionCase> {
+class TerrainFrictionTest : public LevelLayerFixture, public testing::WithParamInterface<FrictionCase> {
  protected:
   std::filesystem::path root() const override { return root_.path(); }
 
   void TearDown() override {
     Terrain::setFriction(saved_);
-    LevelLayerTest::TearDown();
+    LevelLayerFixture::TearDown();
   }
 
   rptest::TempDir root_;
