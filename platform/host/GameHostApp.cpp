@@ -3,19 +3,36 @@
 #include <algorithm>
 #include <utility>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GraphicsHooks.h"
+#include "engine/scene/Scene.h"
 #include "engine/sprites/TextureCache.h"
+#include "host/ContentErrorLayer.h"
+#include "host/MapWatcher.h"
+#include "kit/KITContentError.h"
 #include "render/GLHelpers.h"
 #include "render/GLStateCache.h"
 #include "render/ShaderCache.h"
 
 namespace rp {
 
-GameHostApp::GameHostApp(std::string map) : map_(std::move(map)) {
+namespace {
+
+// The error panel sits above the game layer and the HUD.
+constexpr int kContentErrorZ = 10000;
+
+}  // namespace
+
+GameHostApp::GameHostApp(std::string map, bool watch) : map_(std::move(map)) {
+  if (watch && map_.empty()) throw std::invalid_argument("only a map file can be watched");
+  if (watch) watcher_ = std::make_unique<MapWatcher>(map_);
   if (!map_.empty()) LevelLayer::setMapOverride(map_);
   GraphicsHooks::setRebuildResources([this] {
     if (Renderer* renderer = scene_.getRenderer()) {
@@ -32,6 +49,7 @@ GameHostApp::GameHostApp(std::string map) : map_(std::move(map)) {
 }
 
 GameHostApp::~GameHostApp() {
+  hideContentError();
   GraphicsHooks::clear();
   if (!map_.empty()) LevelLayer::setMapOverride("");
 }
@@ -42,7 +60,22 @@ void GameHostApp::onSurfaceSize(PixelSize size) {
     return;
   }
   hasSurface_ = true;
-  GameEngine::initSurface(size.width, size.height);
+  enterGame(size);
+}
+
+void GameHostApp::enterGame(PixelSize size) {
+  if (!watcher_) {
+    GameEngine::initSurface(size.width, size.height);
+    return;
+  }
+  try {
+    GameEngine::initSurface(size.width, size.height);
+  } catch (const KITContentError& error) {
+    // Without the application there is no game to show the error in: the app profile itself is
+    // broken, which no save of the map mends.
+    if (!KITApp::sharedApp()) throw;
+    showContentError(error.what());
+  }
 }
 
 void GameHostApp::onSurfaceDestroyed() {
@@ -67,8 +100,49 @@ void GameHostApp::onForeground() {
 }
 
 void GameHostApp::onFrame(double dt) {
+  // A save is acted on before the frame's update, so the frame shows the new level.
+  if (watcher_ && hasSurface_ && watcher_->poll(dt)) reloadMap();
   scene_.onFrame(dt);
   watchLevel();
+}
+
+void GameHostApp::reloadMap() {
+  ++reloads_;
+  LevelLayer* layer = LevelLayer::Instance();
+  layer->removeFadeLayer();
+  layer->unloadLevel();
+  // The texture cache would hand the level its tileset images as they were before the save.
+  const std::vector<std::filesystem::path>& files = watcher_->getFiles();
+  for (Texture2D* texture : TextureCache::shared().allTextures()) {
+    const std::filesystem::path source = std::filesystem::path(texture->getSourcePath()).lexically_normal();
+    if (std::find(files.begin(), files.end(), source) != files.end()) TextureCache::shared().removeTexture(texture);
+  }
+  hideContentError();
+  try {
+    layer->loadLevel("");
+    Director::shared()->resume();
+    log("reloaded %s", map_.c_str());
+  } catch (const KITContentError& error) {
+    showContentError(error.what());
+  }
+  // The saved map may name other tilesets now.
+  watcher_->refresh();
+}
+
+void GameHostApp::showContentError(const std::string& message) {
+  log("%s", ContentErrorLayer::describe(message, map_).c_str());
+  hideContentError();
+  Node* scene = LevelLayer::Instance()->getParent();
+  ContentErrorLayer* layer = ContentErrorLayer::create(message, map_);
+  if (!scene || !layer) throw KITContentError(message);
+  error_ = layer;
+  scene->addChild(layer, kContentErrorZ);
+}
+
+void GameHostApp::hideContentError() {
+  if (!error_) return;
+  error_->removeFromParentAndCleanup(true);
+  error_.reset();
 }
 
 void GameHostApp::watchLevel() {

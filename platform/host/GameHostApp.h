@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "host/HostApp.h"
 #include "host/SceneHostApp.h"
 
 namespace rp {
+
+class ContentErrorLayer;
+class MapWatcher;
 
 // Plays the game itself, started the way a phone starts it: the first drawing surface goes to the
 // game's surface entry (GameEngine::initSurface), which launches the game and enters the current
@@ -17,11 +22,16 @@ namespace rp {
 //
 // After every frame the app looks at the level being played. The game replaces a completed level
 // by a fresh one, so the result is that of the first level seen complete.
+//
+// A watched map (MapWatcher) is loaded again at the start of the first frame after a save of it,
+// or of a file it uses, has settled. A content error of the map, at launch or at a reload, does not
+// end the run: the game scene shows it (ContentErrorLayer) until a save loads the level again.
 class GameHostApp final : public HostApp {
  public:
   // With a map path, every level load plays that map (with level 1's assets) for as long as the
-  // app exists (LevelLayer::setMapOverride); empty plays the catalogue.
-  explicit GameHostApp(std::string map = {});
+  // app exists (LevelLayer::setMapOverride); empty plays the catalogue. `watch` (with a map only)
+  // reloads the map whenever it is saved; it throws std::system_error when files cannot be watched.
+  explicit GameHostApp(std::string map = {}, bool watch = false);
   // Removes the graphics hooks, which point at this object, and the map override.
   ~GameHostApp() override;
 
@@ -47,8 +57,21 @@ class GameHostApp final : public HostApp {
   // See SceneHostApp::continueAfterEnd.
   void continueAfterEnd() { scene_.continueAfterEnd(); }
 
+  // Null without --watch.
+  MapWatcher* getWatcher() const { return watcher_.get(); }
+  // The content error being shown in place of the watched map's level, or null.
+  ContentErrorLayer* getContentError() const { return error_.get(); }
+  // How often the watched map was loaded again, successfully or not.
+  int getReloadCount() const { return reloads_; }
+
  private:
   void watchLevel();
+  // The game's surface entry; with a watcher a content error of the map is shown instead of ending
+  // the run, once the game itself launched.
+  void enterGame(PixelSize size);
+  void reloadMap();
+  void showContentError(const std::string& message);
+  void hideContentError();
 
   SceneHostApp scene_;
   bool hasSurface_ = false;
@@ -58,6 +81,9 @@ class GameHostApp final : public HostApp {
   int score_ = 0;
   // The completed level whose result was taken is still the one loaded, so its score still counts.
   bool resultLevelLoaded_ = false;
+  std::unique_ptr<MapWatcher> watcher_;
+  RefPtr<ContentErrorLayer> error_;
+  int reloads_ = 0;
 };
 
 }  // namespace rp

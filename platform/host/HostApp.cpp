@@ -6,6 +6,8 @@ HostApp::~HostApp() = default;
 
 void HostApp::onSurfaceDestroyed() {}
 
+void HostApp::onKey(HostKey) {}
+
 bool HostApp::isFinished() const { return false; }
 
 nlohmann::json HostApp::details() const { return nlohmann::json::object(); }

@@ -20,6 +20,10 @@ struct HostTouch {
   constexpr bool operator==(const HostTouch&) const = default;
 };
 
+// The keys a menu is driven by. The arrows also tilt the device (SdlInputTranslator); Escape is
+// the back key.
+enum class HostKey { kLeft, kRight, kUp, kDown, kEnter };
+
 // What a host drives: the game, or anything else that wants frames and input. Both hosts call it on
 // one thread, in this order each frame: input, onFrame, render.
 class HostApp {
@@ -36,6 +40,9 @@ class HostApp {
   // Device tilt in g along the device's axes.
   virtual void onTilt(float x, float y, float z) = 0;
   virtual void onBack() = 0;
+  // A key went down, or repeats while held; nothing by default, since the game plays by touch and
+  // tilt alone.
+  virtual void onKey(HostKey key);
   // The window lost or regained the focus: the app should pause and resume as a phone app does.
   // No frames run in between.
   virtual void onBackground() = 0;

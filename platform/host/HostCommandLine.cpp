@@ -79,11 +79,17 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
                            ->check(CLI::PositiveNumber)
                            ->excludes(demo)
                            ->excludes(pattern);
-  app.add_option("--map", options.map, "play this TMX map file with level 1's assets instead of the catalogue")
-      ->check(CLI::ExistingFile)
-      ->excludes(level)
-      ->excludes(demo)
-      ->excludes(pattern);
+  CLI::Option* map =
+      app.add_option("--map", options.map, "play this TMX map file with level 1's assets instead of the catalogue")
+          ->check(CLI::ExistingFile)
+          ->excludes(level)
+          ->excludes(demo)
+          ->excludes(pattern);
+  app.add_flag("--watch", options.watch,
+               "reload the --map whenever it, a tileset or an image it uses is saved; a content error is shown "
+               "in the window until the next good save (window mode)")
+      ->needs(map)
+      ->excludes(headless);
   app.add_option("--root", options.root, "directory holding art/ (default: found above the program)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", options.dataDir,

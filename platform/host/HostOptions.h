@@ -35,6 +35,8 @@ struct HostOptions {
   // A TMX map file played instead of the catalogue's levels, with level 1's assets; an absolute
   // path, or empty for none.
   std::string map;
+  // Window mode with a map: reload the map whenever it, or a file it uses, is saved.
+  bool watch = false;
   // The directory holding art/.
   std::string root;
   // Where the settings store lives.

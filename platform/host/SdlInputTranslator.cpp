@@ -5,7 +5,8 @@
 
 namespace rp {
 
-SdlInputTranslator::SdlInputTranslator(HostApp& app) : app_(app) {}
+SdlInputTranslator::SdlInputTranslator(HostApp& app, bool backgroundWhenUnfocused)
+    : app_(app), backgroundWhenUnfocused_(backgroundWhenUnfocused) {}
 
 void SdlInputTranslator::setViewSize(PixelSize windowSize, PixelSize drawableSize) {
   windowSize_ = {std::max(1, windowSize.width), std::max(1, windowSize.height)};
@@ -89,6 +90,10 @@ bool SdlInputTranslator::handleKey(const SDL_KeyboardEvent& key) {
     case SDLK_AC_BACK:
       if (pressed && !key.repeat) app_.onBack();
       return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (pressed) app_.onKey(HostKey::kEnter);
+      return true;
     case SDLK_LEFT: left_ = pressed; break;
     case SDLK_RIGHT: right_ = pressed; break;
     case SDLK_UP: up_ = pressed; break;
@@ -96,12 +101,20 @@ bool SdlInputTranslator::handleKey(const SDL_KeyboardEvent& key) {
     default: return false;
   }
   if (!key.repeat) sendTilt();
+  if (pressed) {
+    switch (key.keysym.sym) {
+      case SDLK_LEFT: app_.onKey(HostKey::kLeft); break;
+      case SDLK_RIGHT: app_.onKey(HostKey::kRight); break;
+      case SDLK_UP: app_.onKey(HostKey::kUp); break;
+      default: app_.onKey(HostKey::kDown); break;
+    }
+  }
   return true;
 }
 
 bool SdlInputTranslator::handleWindow(const SDL_WindowEvent& window) {
   if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-    if (!background_) enterBackground();
+    if (!background_) leaveFocus();
     return true;
   }
   if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -120,7 +133,7 @@ void SdlInputTranslator::sendTilt() {
   app_.onTilt(x, y, 0);
 }
 
-void SdlInputTranslator::enterBackground() {
+void SdlInputTranslator::leaveFocus() {
   // A phone takes the fingers and the tilt away from an app it sends to the background; the keys
   // and buttons released in another window would never reach this one.
   if (!touchLocations_.empty()) {
@@ -135,6 +148,7 @@ void SdlInputTranslator::enterBackground() {
     left_ = right_ = up_ = down_ = false;
     sendTilt();
   }
+  if (!backgroundWhenUnfocused_) return;
   background_ = true;
   app_.onBackground();
 }

@@ -13,16 +13,18 @@ namespace rp {
 //   dropped, since the finger events already carry them;
 // - every finger is a touch of its own, with the lowest free id from 1 kept while it is down;
 // - held arrow keys tilt the device by kTiltPerKey g (left/right on x, up/down on y), sent when the
-//   keys change;
+//   keys change; each press and repeat of an arrow, and of Enter, is also a key for menus;
 // - Escape (and the Android back key) is the back key;
-// - losing the focus sends the app to the background (cancelling the touches down and levelling
-//   the tilt first), regaining it brings it back.
+// - losing the focus cancels the touches down and levels the tilt, and sends the app to the
+//   background; regaining it brings it back.
 class SdlInputTranslator {
  public:
   static constexpr int kMouseTouchId = 0;
   static constexpr float kTiltPerKey = 0.5f;
 
-  explicit SdlInputTranslator(HostApp& app);
+  // Without `backgroundWhenUnfocused` the app stays in the foreground while another window has the
+  // focus, for a level maker who watches the game while editing its map.
+  explicit SdlInputTranslator(HostApp& app, bool backgroundWhenUnfocused = true);
 
   // The window's size in SDL's window coordinates (mouse events) and in drawable pixels (what the
   // app draws and receives).
@@ -40,9 +42,10 @@ class SdlInputTranslator {
   bool handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
   bool handleWindow(const SDL_WindowEvent& window);
   void sendTilt();
-  void enterBackground();
+  void leaveFocus();
 
   HostApp& app_;
+  bool backgroundWhenUnfocused_;
   PixelSize windowSize_{1, 1};
   PixelSize drawableSize_{1, 1};
   bool mouseDown_ = false;

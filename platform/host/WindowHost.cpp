@@ -89,7 +89,8 @@ int WindowHost::run(HostApp& app) {
   if (!window.hasVsync()) log("the driver refuses vsync; frames are held to 60 a second");
   srand48(options_.seed);
 
-  SdlInputTranslator input(app);
+  // A level maker saves the map in another window and expects to see it change here.
+  SdlInputTranslator input(app, !options_.watch);
   PixelSize drawable = window.drawableSize();
   input.setViewSize(window.windowSize(), drawable);
   app.onSurfaceSize(drawable);

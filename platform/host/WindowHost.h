@@ -9,8 +9,9 @@ namespace rp {
 // refuses vsync, frames held to 60 a second), real time, the
 // SDL_mixer audio backend (the silent one when no audio device opens), and SDL's input turned into
 // touches, tilt, the back key, background and foreground (SdlInputTranslator). Frames stop while the
-// window is in the background. The run ends when the window closes, the app is finished, or after
-// --frames frames.
+// window is in the background; with --watch the window stays in the foreground when another window
+// takes the focus, so the saved map comes up while the editor is in front. The run ends when the
+// window closes, the app is finished, or after --frames frames.
 class WindowHost {
  public:
   // A stalled window (dragged, or stopped in a debugger) must not make the game catch up seconds of

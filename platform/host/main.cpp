@@ -30,7 +30,7 @@ std::unique_ptr<rp::HostApp> makeApp(const rp::HostOptions& options) {
     director->runWithScene(rp::DemoScene::create());
     return std::make_unique<rp::SceneHostApp>();
   }
-  if (!options.map.empty()) return std::make_unique<rp::GameHostApp>(options.map);
+  if (!options.map.empty()) return std::make_unique<rp::GameHostApp>(options.map, options.watch);
   // Headless runs play one level from start to end; a player picks levels from the menu.
   if (!options.headless) return std::make_unique<rp::LevelMenuHostApp>(options.level);
   if (options.level > 0) LevelLayer::setCurrentLevel(options.level);
