@@ -1,9 +1,17 @@
 #include "host/LevelMenuHostApp.h"
 
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
+#include "Game/Level.h"
 #include "Game/LevelLayer.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/LevelMenuLayer.h"
@@ -13,16 +21,49 @@ namespace rp {
 
 LevelMenuHostApp::LevelMenuHostApp(int firstLevel) : chosenLevel_(firstLevel) {}
 
-LevelMenuHostApp::~LevelMenuHostApp() = default;
+namespace {
+
+std::string formatted(const char* format, const std::string& name) {
+  const int length = std::snprintf(nullptr, 0, format, name.c_str());
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, name.c_str());
+  text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+LevelMenuHostApp::~LevelMenuHostApp() { saveBestScore(); }
 
 std::vector<LevelMenuEntry> LevelMenuHostApp::catalogueEntries() {
   LevelLayer* layer = LevelLayer::Instance();
   const int completed = LevelLayer::getMaxLevel();
   std::vector<LevelMenuEntry> entries;
   for (int level = 1; level <= LevelLayer::getLastLevel(); ++level) {
-    entries.push_back({level, layer->getLevelNameString(level), level <= completed});
+    const std::string name = layer->getLevelNameString(level);
+    entries.push_back({level, name,
+                       sportOfMap(FileUtils::shared().fullPathForFilename(layer->getLevelPathString(level))),
+                       level <= completed, getBestScore(name), formatted(kPictureFormat, name)});
   }
   return entries;
+}
+
+std::string LevelMenuHostApp::sportOfMap(const std::string& path) {
+  // Only the map's properties are wanted, not its layers, tilesets and objects.
+  pugi::xml_document document;
+  const std::string unknown = Level::kSportNames[kSportUnknown];
+  if (!document.load_file(path.c_str())) return unknown;
+  const char* sport = document.child("map").child("properties").find_child_by_attribute("property", "name", "sport")
+                          .attribute("value")
+                          .value();
+  for (int index = 0; index < kSportUnknown; ++index) {
+    if (std::strcmp(sport, Level::kSportNames[index]) == 0) return sport;
+  }
+  return unknown;
+}
+
+int LevelMenuHostApp::getBestScore(const std::string& name) {
+  return SettingsStore::shared().getIntegerForKey(formatted(kBestScoreKeyFormat, name), -1);
 }
 
 void LevelMenuHostApp::onSurfaceSize(PixelSize size) {
@@ -47,6 +88,10 @@ void LevelMenuHostApp::onTilt(float x, float y, float z) { game_.onTilt(x, y, z)
 
 void LevelMenuHostApp::onBack() { game_.onBack(); }
 
+void LevelMenuHostApp::onKey(HostKey key) {
+  if (!inGame_ && menu_) menu_->onKey(key);
+}
+
 void LevelMenuHostApp::onBackground() {
   if (launched_) {
     game_.onBackground();
@@ -66,10 +111,29 @@ void LevelMenuHostApp::onForeground() {
 void LevelMenuHostApp::onFrame(double dt) {
   if (chosenLevel_ > 0) startLevel(std::exchange(chosenLevel_, 0));
   game_.onFrame(dt);
+  if (inGame_) watchScore();
   if (game_.isFinished()) {
     game_.continueAfterEnd();
+    saveBestScore();
     showMenu();
   }
+}
+
+void LevelMenuHostApp::watchScore() {
+  const LevelLayer* layer = LevelLayer::instance.load();
+  if (layer && layer->level) playingBest_ = std::max(playingBest_, layer->level->getScore());
+}
+
+void LevelMenuHostApp::saveBestScore() {
+  if (playing_ == 0) return;
+  const std::string name = LevelLayer::Instance()->getLevelNameString(playing_);
+  if (playingBest_ > getBestScore(name)) {
+    SettingsStore& store = SettingsStore::shared();
+    store.setIntegerForKey(formatted(kBestScoreKeyFormat, name), playingBest_);
+    store.flush();
+  }
+  playing_ = 0;
+  playingBest_ = -1;
 }
 
 void LevelMenuHostApp::render(PixelSize size) { game_.render(size); }
@@ -85,8 +149,9 @@ nlohmann::json LevelMenuHostApp::details() const {
 }
 
 void LevelMenuHostApp::showMenu() {
+  const int current = LevelLayer::Instance()->getLevelNumber(nullptr);
   LevelMenuLayer* menu = LevelMenuLayer::create(
-      catalogueEntries(), [this](int level) { chosenLevel_ = level; }, [this] { quit_ = true; });
+      catalogueEntries(), current, [this](int level) { chosenLevel_ = level; }, [this] { quit_ = true; });
   if (!menu) throw std::runtime_error(std::string("the level menu cannot load its font ") + LevelMenuLayer::kFontFile);
   menu_ = menu;
   Scene* scene = Scene::create();
@@ -100,6 +165,8 @@ void LevelMenuHostApp::showMenu() {
 void LevelMenuHostApp::startLevel(int level) {
   LevelLayer::setCurrentLevel(level);
   levelsStarted_.push_back(level);
+  playing_ = level;
+  playingBest_ = -1;
   inGame_ = true;
   menu_.reset();
   if (!launched_) {

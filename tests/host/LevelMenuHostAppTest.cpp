@@ -60,13 +60,14 @@ TEST_F(LevelMenuHostAppTest, ListsTheCatalogueAndMarksTheUnbrokenRunOfCompletedL
 
   ASSERT_EQ(entries.size(), static_cast<std::size_t>(LevelLayer::getLastLevel()));
   EXPECT_EQ(entries.size(), 18u);
-  EXPECT_EQ(entries[0], (rp::LevelMenuEntry{1, "run1", true}));
-  EXPECT_EQ(entries[1], (rp::LevelMenuEntry{2, "jump1", true}));
-  EXPECT_EQ(entries[2], (rp::LevelMenuEntry{3, "cycle1", false}));
-  EXPECT_EQ(entries[3], (rp::LevelMenuEntry{4, "fly1", false})) << "completed after a gap: not reached";
-  EXPECT_EQ(entries[17], (rp::LevelMenuEntry{18, "ski2", false}));
-  EXPECT_EQ(app.getMenuLayer()->getEntryButton(2)->getTitleLabel()->getString(), "2  jump1 *");
-  EXPECT_EQ(app.getMenuLayer()->getEntryButton(4)->getTitleLabel()->getString(), "4  fly1");
+  EXPECT_EQ(entries[0], (rp::LevelMenuEntry{1, "run1", "Run", true, -1, "previews/menu/run1.png"}));
+  EXPECT_EQ(entries[1], (rp::LevelMenuEntry{2, "jump1", "Jump", true, -1, "previews/menu/jump1.png"}));
+  EXPECT_EQ(entries[2], (rp::LevelMenuEntry{3, "cycle1", "Cycle", false, -1, "previews/menu/cycle1.png"}));
+  EXPECT_EQ(entries[3], (rp::LevelMenuEntry{4, "fly1", "Fly", false, -1, "previews/menu/fly1.png"}))
+      << "completed after a gap: not reached";
+  EXPECT_EQ(entries[17], (rp::LevelMenuEntry{18, "ski2", "Ski", false, -1, "previews/menu/ski2.png"}));
+  EXPECT_EQ(app.getMenuLayer()->getEntryTitleLabel(2)->getString(), "2  jump1 *");
+  EXPECT_EQ(app.getMenuLayer()->getEntryTitleLabel(4)->getString(), "4  fly1");
 
   // Every entry is on screen and none covers another, so each can be tapped.
   const rp::Rect window{{0, 0}, rp::Director::shared()->getWinSize()};

@@ -40,6 +40,10 @@ class RecordingHostApp final : public rp::HostApp {
   }
   void onTilt(float x, float y, float z) override { record("tilt " + number(x) + " " + number(y) + " " + number(z)); }
   void onBack() override { record("back"); }
+  void onKey(rp::HostKey key) override {
+    static const char* const kNames[] = {"left", "right", "up", "down", "enter"};
+    record(std::string("key ") + kNames[static_cast<int>(key)]);
+  }
   void onBackground() override { record("background"); }
   void onForeground() override { record("foreground"); }
   void onFrame(double dt) override {

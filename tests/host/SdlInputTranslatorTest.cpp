@@ -101,7 +101,8 @@ TEST_F(SdlInputTranslatorTest, EachFingerKeepsItsOwnIdWhileItIsDown) {
                                              "0:ended 1@400,150", "0:began 1@800,600", "0:moved 2@0,0"}));
 }
 
-TEST_F(SdlInputTranslatorTest, ArrowKeysTiltAndEscapeIsBack) {
+// Held arrows tilt; every press and repeat of an arrow or Enter is also a key for menus.
+TEST_F(SdlInputTranslatorTest, ArrowKeysTiltAndAreMenuKeysWithEnterAndEscapeIsBack) {
   std::vector<std::string> calls = feed({
       key(SDL_KEYDOWN, SDLK_LEFT),
       key(SDL_KEYDOWN, SDLK_LEFT, true),
@@ -110,13 +111,20 @@ TEST_F(SdlInputTranslatorTest, ArrowKeysTiltAndEscapeIsBack) {
       key(SDL_KEYDOWN, SDLK_RIGHT),
       key(SDL_KEYUP, SDLK_UP),
       key(SDL_KEYUP, SDLK_RIGHT),
+      key(SDL_KEYDOWN, SDLK_DOWN),
+      key(SDL_KEYUP, SDLK_DOWN),
+      key(SDL_KEYDOWN, SDLK_RETURN),
+      key(SDL_KEYUP, SDLK_RETURN),
+      key(SDL_KEYDOWN, SDLK_KP_ENTER),
       key(SDL_KEYDOWN, SDLK_ESCAPE),
       key(SDL_KEYDOWN, SDLK_ESCAPE, true),
       key(SDL_KEYUP, SDLK_ESCAPE),
       key(SDL_KEYDOWN, SDLK_a),
   });
-  EXPECT_EQ(calls, (std::vector<std::string>{"0:tilt -0.5 0 0", "0:tilt -0.5 0.5 0", "0:tilt 0 0.5 0",
-                                             "0:tilt 0.5 0.5 0", "0:tilt 0.5 0 0", "0:tilt 0 0 0", "0:back"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"0:tilt -0.5 0 0", "0:key left", "0:key left", "0:tilt -0.5 0.5 0",
+                                             "0:key up", "0:tilt 0 0.5 0", "0:tilt 0.5 0.5 0", "0:key right",
+                                             "0:tilt 0.5 0 0", "0:tilt 0 0 0", "0:tilt 0 -0.5 0", "0:key down",
+                                             "0:tilt 0 0 0", "0:key enter", "0:key enter", "0:back"}));
 }
 
 TEST_F(SdlInputTranslatorTest, LosingTheFocusCancelsTouchesLevelsTiltAndGoesToTheBackground) {
@@ -131,9 +139,22 @@ TEST_F(SdlInputTranslatorTest, LosingTheFocusCancelsTouchesLevelsTiltAndGoesToTh
       window(SDL_WINDOWEVENT_FOCUS_GAINED),
   });
   EXPECT_EQ(calls, (std::vector<std::string>{"0:began 0@20,40", "0:began 1@400,300", "0:tilt 0 -0.5 0",
-                                             "0:cancelled 0@20,40 1@400,300", "0:tilt 0 0 0", "0:background",
-                                             "0:foreground"}));
+                                             "0:key down", "0:cancelled 0@20,40 1@400,300", "0:tilt 0 0 0",
+                                             "0:background", "0:foreground"}));
   EXPECT_FALSE(translator_.isBackground());
+}
+
+// A level maker's window (--watch) keeps playing while the editor has the focus.
+TEST_F(SdlInputTranslatorTest, AWindowThatStaysInFrontOnlyCancelsTouchesAndTiltWhenTheFocusGoes) {
+  rp::SdlInputTranslator watching(app_, false);
+  watching.setViewSize({400, 300}, {800, 600});
+  for (const SDL_Event& event : {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), key(SDL_KEYDOWN, SDLK_UP),
+                                 window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)}) {
+    watching.handle(event);
+    EXPECT_FALSE(watching.isBackground());
+  }
+  EXPECT_EQ(app_.calls, (std::vector<std::string>{"0:began 0@20,40", "0:tilt 0 0.5 0", "0:key up",
+                                                  "0:cancelled 0@20,40", "0:tilt 0 0 0"}));
 }
 
 TEST_F(SdlInputTranslatorTest, OtherEventsAreNotInput) {

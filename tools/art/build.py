@@ -171,7 +171,8 @@ def main():
     if "previews" in parts:
         previews.contact_sheet(contact, os.path.join(art, "previews", "contact_sheet.png"))
         for L in built:
-            previews.level_preview(art, L, os.path.join(art, "previews", L.name + ".png"))
+            previews.level_preview(art, L, os.path.join(art, "previews", L.name + ".png"),
+                                   menu_path=os.path.join(art, "previews", "menu", L.name + ".png"))
     print("art: built %s into %s" % (", ".join(parts), art))
 
 

@@ -1,4 +1,5 @@
-"""Pictures for people: a contact sheet of every sprite and a rendered view of every level.
+"""Pictures for people: a contact sheet of every sprite, a rendered view of every level, and the
+small picture of each level that the desktop host's level menu shows.
 
 Level views come from Tiled's own renderer (tmxrasterizer); the game's hidden layers are
 left out, and the hills, which the game builds from terrain points at run time, are drawn
@@ -135,7 +136,23 @@ def _terrain_curve(points):
     return out
 
 
-def level_preview(art, L, path, scale=0.5, wrap=3000):
+MENU_SIZE = (192, 128)
+
+
+def menu_picture(L, view, scale, path):
+    """The level as it starts: a 3:2 window of the whole view, as tall as the level where the level
+    is long enough, with the player a quarter of the way in, scaled to MENU_SIZE."""
+    w, h = view.size
+    crop_w = min(w, int(h * MENU_SIZE[0] / MENU_SIZE[1]))
+    crop_h = min(h, int(crop_w * MENU_SIZE[1] / MENU_SIZE[0]))
+    players = [o for _, o in L.objects if o["type"] == "Player"]
+    start = players[0]["x"] * scale if players else 0
+    x0 = max(0, min(w - crop_w, int(start - crop_w / 4)))
+    picture = view.crop((x0, h - crop_h, x0 + crop_w, h)).convert("RGB").resize(MENU_SIZE, Image.LANCZOS)
+    _save_small(picture, path)
+
+
+def level_preview(art, L, path, scale=0.5, wrap=3000, menu_path=None):
     tmx = os.path.join(art, "levels", L.name + ".tmx")
     with tempfile.TemporaryDirectory() as tmp:
         raw = os.path.join(tmp, "map.png")
@@ -189,6 +206,8 @@ def level_preview(art, L, path, scale=0.5, wrap=3000):
         label = o["type"].replace("Enemy.", "")
         if o["type"] != "Trigger":
             d.text((x0, y0 - 11), label, font=font, fill=c + (255,))
+    if menu_path:
+        menu_picture(L, bg, scale, menu_path)
     # Long levels are folded into rows so the picture stays readable.
     w, h = bg.size
     rows = max(1, math.ceil(w / wrap))
