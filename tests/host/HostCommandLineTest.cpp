@@ -101,7 +101,12 @@ TEST_F(HostCommandLineTest, AMapFileBecomesAnAbsolutePath) {
   ASSERT_TRUE(parsed.options) << parsed.err;
   EXPECT_EQ(parsed.options->map, std::filesystem::weakly_canonical(input_).string());
   EXPECT_EQ(parsed.options->level, 0);
+  EXPECT_FALSE(parsed.options->watch);
   EXPECT_TRUE(parse(with({})).options->map.empty());
+
+  Parsed watched = parse(with({"--map", relative, "--watch"}));
+  ASSERT_TRUE(watched.options) << watched.err;
+  EXPECT_TRUE(watched.options->watch);
 }
 
 TEST_F(HostCommandLineTest, WindowModeTakesFramesSizeSeedAndTheFrameRate) {
@@ -152,6 +157,8 @@ TEST_F(HostCommandLineTest, BadValuesStopWithAClearMessage) {
       {{"--headless", "--map", input_, "--level", "2"}, "excludes --map"},
       {{"--map", input_, "--demo"}, "excludes --map"},
       {{"--map", input_, "--test-pattern"}, "excludes --map"},
+      {{"--watch"}, "requires --map"},
+      {{"--headless", "--map", input_, "--watch"}, "--headless excludes --watch"},
       {{"--fast"}, "--fast"},
   };
   for (const Case& c : cases) {
@@ -170,7 +177,7 @@ TEST_F(HostCommandLineTest, HelpListsTheOptionsAndExitsWithSuccess) {
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--size", "--frames", "--input", "--seed", "--screenshot",
                              "--screenshot-every", "--screenshot-dir", "--summary", "--show-fps", "--demo", "--level",
-                             "--map", "--root", "--data-dir", "Input scripts"}) {
+                             "--map", "--watch", "--root", "--data-dir", "Input scripts"}) {
     EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
   }
 }
