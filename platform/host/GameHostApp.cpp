@@ -1,10 +1,9 @@
 #include "host/GameHostApp.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
@@ -12,7 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GraphicsHooks.h"
-#include "engine/scene/Scene.h"
 #include "engine/sprites/TextureCache.h"
 #include "host/ContentErrorLayer.h"
 #include "host/MapWatcher.h"

@@ -18,9 +18,6 @@
 #include "kit/KITApp.h"
 
 namespace rp {
-
-LevelMenuHostApp::LevelMenuHostApp(int firstLevel) : chosenLevel_(firstLevel) {}
-
 namespace {
 
 std::string formatted(const char* format, const std::string& name) {
@@ -32,6 +29,8 @@ std::string formatted(const char* format, const std::string& name) {
 }
 
 }  // namespace
+
+LevelMenuHostApp::LevelMenuHostApp(int firstLevel) : chosenLevel_(firstLevel) {}
 
 LevelMenuHostApp::~LevelMenuHostApp() { saveBestScore(); }
 
