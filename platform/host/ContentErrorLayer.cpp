@@ -1,8 +1,8 @@
 #include "host/ContentErrorLayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <utility>
 
 #include "engine/scene/Color.h"
@@ -30,6 +30,16 @@ LabelBMFont* makeLabel(const std::string& text, Color3B color, float width, Text
   return label;
 }
 
+// Whether `message` starts with or holds "<name>.<ext>:", as the loaders name their files.
+bool namesAFile(const std::string& message) {
+  for (std::size_t colon = message.find(':'); colon != std::string::npos; colon = message.find(':', colon + 1)) {
+    std::size_t start = colon;
+    while (start > 0 && std::isalnum(static_cast<unsigned char>(message[start - 1]))) --start;
+    if (start < colon && start > 0 && message[start - 1] == '.') return true;
+  }
+  return false;
+}
+
 void fitHeight(Node* node, float height, float maxWidth) {
   const Size size = node->getContentSize();
   if (size.width <= 0 || size.height <= 0) return;
@@ -44,8 +54,7 @@ ContentErrorLayer* ContentErrorLayer::create(const std::string& message, const s
 
 std::string ContentErrorLayer::describe(const std::string& message, const std::string& map) {
   const std::string name = std::filesystem::path(map).filename().string();
-  static const std::regex namesAFile(R"(\.[A-Za-z0-9]+(:\d+)?:)");
-  if (message.find(name) != std::string::npos || std::regex_search(message, namesAFile)) return message;
+  if (message.find(name) != std::string::npos || namesAFile(message)) return message;
   return map + ": " + message;
 }
 

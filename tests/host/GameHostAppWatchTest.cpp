@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -134,13 +133,14 @@ TEST_F(GameHostAppWatchTest, ASavedMapReloadsABrokenOneIsShownAndTheNextGoodSave
   struct Broken {
     const char* what;
     std::string contents;
-    // What the shown error must say: the file, and the line where the loader knows it.
-    std::string says;
+    // The shown error starts with the file, then the line where the loader knows it, and says `word`.
+    bool withLine;
+    const char* word;
   };
   const std::string file = map_.string();
   const Broken cases[] = {
-      {"without a sport", rptest::readText(rptest::testData("host/maps/sportMissing.tmx")), "^" + file + ": .*sport"},
-      {"cut short", valid_.substr(0, valid_.find("<layer id=\"2\"")), "^" + file + ":[0-9]+: "},
+      {"without a sport", rptest::readText(rptest::testData("host/maps/sportMissing.tmx")), false, "sport"},
+      {"cut short", valid_.substr(0, valid_.find("<layer id=\"2\"")), true, "malformed XML"},
   };
   for (const Broken& broken : cases) {
     SCOPED_TRACE(broken.what);
@@ -164,7 +164,11 @@ TEST_F(GameHostAppWatchTest, ASavedMapReloadsABrokenOneIsShownAndTheNextGoodSave
 
     const EditedMapApp::Seen& shown = app.seen[static_cast<std::size_t>(error) - 1];
     EXPECT_EQ(shown.sport, "none") << "the broken level is not played";
-    EXPECT_TRUE(std::regex_search(shown.error, std::regex(broken.says))) << shown.error;
+    ASSERT_EQ(shown.error.substr(0, file.size() + 1), file + ":") << shown.error;
+    const std::size_t digitsEnd = shown.error.find_first_not_of("0123456789", file.size() + 1);
+    EXPECT_EQ(digitsEnd > file.size() + 1 && shown.error.substr(digitsEnd, 2) == ": ", broken.withLine)
+        << shown.error;
+    EXPECT_NE(shown.error.find(broken.word), std::string::npos) << shown.error;
     EXPECT_EQ(app.seen[static_cast<std::size_t>(back) - 1].error, "");
     EXPECT_EQ(app.seen[static_cast<std::size_t>(back) - 1].sport, "Run");
     EXPECT_EQ(app.seen.back().sport, "Run");
