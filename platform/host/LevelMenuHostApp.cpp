@@ -126,7 +126,8 @@ void LevelMenuHostApp::watchScore() {
 void LevelMenuHostApp::saveBestScore() {
   if (playing_ == 0) return;
   const std::string name = LevelLayer::Instance()->getLevelNameString(playing_);
-  if (playingBest_ > getBestScore(name)) {
+  // As the game's own best score, a level played without a point has none.
+  if (playingBest_ > 0 && playingBest_ > getBestScore(name)) {
     SettingsStore& store = SettingsStore::shared();
     store.setIntegerForKey(formatted(kBestScoreKeyFormat, name), playingBest_);
     store.flush();

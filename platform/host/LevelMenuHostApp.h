@@ -24,8 +24,8 @@ class Scene;
 //
 // Each entry shows the level's sport (its map's "sport" property), its picture (kPictureFormat) and
 // its best score. The game keeps one best score for all levels ("maxScore"), so the menu keeps one
-// per level of its own in the settings store (kBestScoreKeyFormat): the highest score seen while
-// the level was played here, saved when the menu comes back and when the app goes.
+// per level of its own in the settings store (kBestScoreKeyFormat): the highest score above 0 seen
+// while the level was played here, saved when the menu comes back and when the app goes.
 //
 // A choice is acted on at the start of the next frame, outside the director's input dispatch, so
 // that a content error of the chosen level leaves through onFrame. A surface made again after the

@@ -222,6 +222,15 @@ TEST_F(LevelMenuLayerTest, TheBestScorePlayedInALevelIsKeptForItsEntry) {
   rp::LevelMenuHostApp app;
   app.onSurfaceSize({480, 320});
   app.onFrame(1 / 60.0);
+  // A level left without a point has no best score yet.
+  menuOf(app).setSelectedLevel(3);
+  press(app, rp::HostKey::kEnter);
+  app.onBack();
+  app.onFrame(1 / 60.0);
+  ASSERT_TRUE(app.isShowingMenu());
+  EXPECT_EQ(menuOf(app).getEntries()[2].bestScore, -1);
+  app.onFrame(1 / 60.0);
+
   for (int score : {7, 3}) {
     menuOf(app).setSelectedLevel(3);
     press(app, rp::HostKey::kEnter);
