@@ -29,8 +29,7 @@ class ContentErrorLayer final : public Layer {
   bool init() override;
   void keyBackClicked() override;
 
-  // The error as shown.
-  const std::string& getText() const { return text_; }
+  // The label showing the error.
   LabelBMFont* getTextLabel() const { return label_; }
 
  private:

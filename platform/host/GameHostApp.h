@@ -57,8 +57,6 @@ class GameHostApp final : public HostApp {
   // See SceneHostApp::continueAfterEnd.
   void continueAfterEnd() { scene_.continueAfterEnd(); }
 
-  // Null without --watch.
-  MapWatcher* getWatcher() const { return watcher_.get(); }
   // The content error being shown in place of the watched map's level, or null.
   ContentErrorLayer* getContentError() const { return error_.get(); }
   // How often the watched map was loaded again, successfully or not.

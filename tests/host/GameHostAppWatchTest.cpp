@@ -10,6 +10,7 @@
 
 #include "game/startup/StartupFixture.h"
 #include "engine/sprites/Image.h"
+#include "engine/text/LabelBMFont.h"
 #include "host/ContentErrorLayer.h"
 #include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
@@ -46,7 +47,7 @@ class EditedMapApp final : public rp::HostApp {
     game.onFrame(dt);
     const LevelLayer* layer = LevelLayer::instance.load();
     seen.push_back({game.getReloadCount(), layer && layer->level ? layer->level->getSportName() : "none",
-                    game.getContentError() ? game.getContentError()->getText() : ""});
+                    game.getContentError() ? game.getContentError()->getTextLabel()->getString() : ""});
   }
   void render(rp::PixelSize size) override { game.render(size); }
   rp::Point viewPointFromDesign(rp::Point design) const override { return game.viewPointFromDesign(design); }
