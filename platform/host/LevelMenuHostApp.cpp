@@ -120,7 +120,7 @@ void LevelMenuHostApp::onFrame(double dt) {
 
 void LevelMenuHostApp::watchScore() {
   const LevelLayer* layer = LevelLayer::instance.load();
-  if (layer && layer->level) playingBest_ = std::max(playingBest_, layer->level->getScore());
+  if (layer && layer->getLevel()) playingBest_ = std::max(playingBest_, layer->getLevel()->getScore());
 }
 
 void LevelMenuHostApp::saveBestScore() {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/StartupFixture.h"
 #include "engine/sprites/Image.h"
 #include "engine/text/LabelBMFont.h"
+#include "game/StartupFixture.h"
 #include "host/ContentErrorLayer.h"
 #include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
@@ -46,7 +46,7 @@ class EditedMapApp final : public rp::HostApp {
     if (auto edit = edits.find(static_cast<int>(seen.size()) + 1); edit != edits.end()) edit->second();
     game.onFrame(dt);
     const LevelLayer* layer = LevelLayer::instance.load();
-    seen.push_back({game.getReloadCount(), layer && layer->level ? layer->level->getSportName() : "none",
+    seen.push_back({game.getReloadCount(), layer && layer->getLevel() ? layer->getLevel()->getSportName() : "none",
                     game.getContentError() ? game.getContentError()->getTextLabel()->getString() : ""});
   }
   void render(rp::PixelSize size) override { game.render(size); }
@@ -61,10 +61,10 @@ class EditedMapApp final : public rp::HostApp {
 
 // A copy of tests/data/host/maps/valid.tmx (a "Run" map) with its tileset and image in a folder of
 // its own, played with the shipped game's level 1 assets.
-class GameHostAppWatchTest : public StartupTest {
+class GameHostAppWatchTest : public StartupFixture {
  protected:
   void SetUp() override {
-    StartupTest::SetUp();
+    StartupFixture::SetUp();
     useRoot(rptest::sourceDir());
     valid_ = rptest::readText(rptest::testData("host/maps/valid.tmx"));
     for (const char* name : {"tiles.tsx", "tiles.png"}) fs::copy_file(rptest::testData("host/maps") / name, maps_.file(name));

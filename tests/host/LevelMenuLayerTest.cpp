@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/StartupFixture.h"
 #include "engine/sprites/Image.h"
 #include "engine/text/ControlButton.h"
+#include "game/StartupFixture.h"
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
 #include "host/LevelMenuHostApp.h"
@@ -22,10 +22,10 @@ const char* const kCatalogueSports[] = {"Run",  "Jump",  "Cycle", "Fly",   "Shoo
                                         "Run",  "Jump",  "Cycle", "Fly",   "Shoot",   "Pilot", "Warrior", "Racer", "Ski"};
 
 // The window's level menu over the shipped game of art/.
-class LevelMenuLayerTest : public StartupTest {
+class LevelMenuLayerTest : public StartupFixture {
  protected:
   void SetUp() override {
-    StartupTest::SetUp();
+    StartupFixture::SetUp();
     useRoot(rptest::sourceDir());
   }
 
@@ -235,7 +235,7 @@ TEST_F(LevelMenuLayerTest, TheBestScorePlayedInALevelIsKeptForItsEntry) {
     menuOf(app).setSelectedLevel(3);
     press(app, rp::HostKey::kEnter);
     ASSERT_FALSE(app.isShowingMenu());
-    LevelLayer::Instance()->level->onScore(score);
+    LevelLayer::Instance()->getLevel()->onScore(score);
     app.onFrame(1 / 60.0);
     app.onBack();
     app.onFrame(1 / 60.0);
