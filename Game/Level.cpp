@@ -11,6 +11,7 @@
 #include "Game/Chest.h"
 #include "Game/CollisionCategories.h"
 #include "Game/Cycler.h"
+#include "Game/Enemy.h"
 #include "Game/Flier.h"
 #include "Game/Jumper.h"
 #include "Game/LevelObject.h"
@@ -378,6 +379,7 @@ void Level::update(float dt) {
   while (timeAccumulator > kPhysicsStep) {
     timeAccumulator -= kPhysicsStep;
     world->Step(kPhysicsStepFloat, kVelocityIterations, kPositionIterations);
+    setUpDeferredObjects();
     updateObjects(kPhysicsStepFloat);
   }
   if (!isComplete) {
@@ -653,10 +655,12 @@ LevelObject* Level::createObject(const std::string& type, rp::Dictionary* proper
     object = deathObject = new LevelObject();
   } else if (type == "Chest") {
     object = new Chest();
+  } else if (type.starts_with("Enemy")) {
+    object = Enemy::create(type);
   } else if (hasProperty(properties, "trigger") || hasProperty(properties, "pickup")) {
     object = new LevelObject();
   }
-  // Hoops and enemies join the table with their classes.
+  // Hoops join the table with their class.
   if (!object) return nullptr;
   addObject(object, properties);
   return object;
@@ -667,10 +671,24 @@ void Level::addObject(LevelObject* object, rp::Dictionary* properties) {
   // Queued first, so that the queue owns the object even if configuring it stops with a content
   // error.
   objectsToAdd.push_back(rp::RefPtr<LevelObject>::adopt(object));
+  if (world->IsLocked()) {
+    objectsToSetUp.emplace_back(object, rp::RefPtr<rp::Dictionary>(properties));
+    return;
+  }
+  setUpObject(object, properties);
+}
+
+void Level::setUpObject(LevelObject* object, rp::Dictionary* properties) {
   object->setLevel(this);
   object->setProperties(properties);
   object->addBodyToWorld(world.get());
   object->addFixturesToBody();
+}
+
+void Level::setUpDeferredObjects() {
+  std::vector<std::pair<LevelObject*, rp::RefPtr<rp::Dictionary>>> pending;
+  pending.swap(objectsToSetUp);
+  for (const auto& [object, properties] : pending) setUpObject(object, properties.get());
 }
 
 void Level::addAndRemoveObjects() {

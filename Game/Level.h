@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -137,8 +138,11 @@ class Level : public rp::Node, public b2ContactListener {
   // properties only join the shared death object or name nothing.
   LevelObject* createObject(const std::string& type, rp::Dictionary* properties);
   // Configures a new object, gives it its body and queues it for the object layer. Takes over the
-  // creation reference; `properties` may be null.
+  // creation reference; `properties` may be null. Box2D makes no bodies while the world steps: an
+  // object added from a contact is configured right after the step.
   void addObject(LevelObject* object, rp::Dictionary* properties);
+  // The objects added during the last world step get their properties and bodies.
+  void setUpDeferredObjects();
   // Applies the queued removals, then the queued additions.
   void addAndRemoveObjects();
   // One update of every object; objects made or removed meanwhile join or leave at its end.
@@ -259,6 +263,8 @@ class Level : public rp::Node, public b2ContactListener {
   // New objects until they reach the object layer, and objects leaving it.
   std::vector<rp::RefPtr<LevelObject>> objectsToAdd;
   std::vector<rp::RefPtr<LevelObject>> objectsToRemove;
+  // Objects added inside a world step, queued in objectsToAdd too, with their properties.
+  std::vector<std::pair<LevelObject*, rp::RefPtr<rp::Dictionary>>> objectsToSetUp;
   std::vector<b2Body*> tileBodies;
   rp::LabelBMFont* scoreLabel = nullptr;
   // Held by the level as well as by its node; its islands' bodies belong to the world.
@@ -287,6 +293,7 @@ class Level : public rp::Node, public b2ContactListener {
   void build(const char* path);
   // Takes the children away with their actions and drops the objects and the world.
   void teardown();
+  void setUpObject(LevelObject* object, rp::Dictionary* properties);
   // The background of the catalogue's asset `index`, or null when the catalogue names none.
   rp::Sprite* makeBackground(const char* path, int index);
   // Where the hills are built around: the player's x, or without a player the x a player would

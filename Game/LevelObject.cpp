@@ -168,6 +168,7 @@ void LevelObject::addSprite() {
 rp::Point LevelObject::calcFireOffset(rp::Point) { return {}; }
 
 void LevelObject::animate(const char* name, int tag, bool loop, int index) {
+  if (!profile || !sprite) return;
   rp::Animation* animation = profile->animationForKey(name, index);
   if (!animation) return;
   const auto frames = static_cast<float>(animation->getFrames()->count());
@@ -372,6 +373,7 @@ bool LevelObject::attackedBy(LevelObject*) {
 
 int LevelObject::playSound(const std::string& name, bool loop) {
   if (loop) stopSound();
+  if (!profile) return -1;
   const int id = profile->playSoundEffect(name, loop);
   if (loop && id >= 0) soundId = id;
   return id;

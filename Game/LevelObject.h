@@ -66,7 +66,7 @@ class LevelObject : public rp::Node {
   // Where a projectile fired by this object starts, relative to it.
   virtual rp::Point calcFireOffset(rp::Point target);
   // Runs the profile animation `name` (variant `index`, -1 for a single one) on the sprite under
-  // the action tag `tag`; an unknown name changes nothing.
+  // the action tag `tag`; an unknown name, or an object without profile or sprite, changes nothing.
   virtual void animate(const char* name, int tag, bool loop, int index);
   // Sprites face right; a target on the left flips it.
   virtual void pointToward(rp::Point target);
@@ -91,7 +91,8 @@ class LevelObject : public rp::Node {
   // Whether the most recently created fixture blocks others.
   virtual bool isSolid();
   virtual void setIsSolid(bool solid);
-  // Plays a profile sound; a looping one replaces the object's previous looping sound.
+  // Plays a profile sound; a looping one replaces the object's previous looping sound. Without a
+  // profile nothing plays and the id is -1.
   virtual int playSound(const std::string& name, bool loop);
   virtual void stopSound();
   virtual void sfxHack();

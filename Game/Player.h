@@ -23,4 +23,8 @@ class Player : public Character {
   virtual void endContact(b2Contact* contact);
   // Sideways tilt of the device, in shooting levels.
   virtual void didAccelerate(float x);
+  // Whether the level still waits for the first touch that starts the player; enemies do not wake
+  // before it. The plain player keeps no start state, so it counts as started; the player classes
+  // that wait for the touch answer for themselves.
+  virtual bool isPreTouch() const { return false; }
 };
