@@ -46,9 +46,9 @@ class GameHostApp final : public HostApp {
   void render(PixelSize size) override;
   Point viewPointFromDesign(Point design) const override;
   bool isFinished() const override { return scene_.isFinished(); }
-  // The frames run, the level being played (its sport, or "none" once it was left) and the last
-  // frame's draw statistics.
+  // The frames run and the level being played (its sport, or "none" once it was left).
   nlohmann::json details() const override;
+  nlohmann::json drawing() const override { return scene_.drawing(); }
   // "level": {"number", "name"} of the catalogue level played first, or {"map": path}; null before
   // any level was loaded. "result": "success" or "fail" from the first completed level, "none"
   // while none completed. "score": that level's score, or the playing level's while none completed.

@@ -113,66 +113,87 @@ nlohmann::json HeadlessHost::run(HostApp& app) {
   srand48(options_.seed);
   app.onSurfaceSize(options_.size);
 
-  nlohmann::json screenshots = nlohmann::json::array();
+  Run run;
+  run.setupMs = setupMs;
   double frameTotalMs = 0;
-  double frameMaxMs = 0;
-  int framesRun = 0;
+  bool lastFrameDrawn = false;
+  auto draw = [&] {
+    target.bind();
+    app.render(options_.size);
+    ++run.framesDrawn;
+  };
   Stopwatch::time_point loopStart = Stopwatch::now();
   for (int frame = 1; frame <= options_.frames; ++frame) {
     Stopwatch::time_point frameStart = Stopwatch::now();
     Clock::advance(kFrameSeconds);
     deliver(script.eventsAt(frame), app);
     app.onFrame(kFrameSeconds);
-    target.bind();
-    app.render(options_.size);
-    glFinish();
+    const bool shotDue = options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0;
+    lastFrameDrawn = !options_.noDraw || shotDue;
+    if (lastFrameDrawn) {
+      draw();
+      glFinish();
+    }
     double frameMs = millisecondsSince(frameStart);
     frameTotalMs += frameMs;
-    frameMaxMs = std::max(frameMaxMs, frameMs);
-    framesRun = frame;
+    run.frameMaxMs = std::max(run.frameMaxMs, frameMs);
+    run.frames = frame;
 
-    if (options_.screenshotEvery > 0 && frame % options_.screenshotEvery == 0) {
+    if (shotDue) {
       std::string path = (std::filesystem::path(options_.screenshotDir) / frameFileName(frame)).string();
       saveScreenshot(target, path);
-      screenshots.push_back(path);
+      run.screenshots.push_back(path);
     }
     if (app.isFinished()) break;
   }
-  if (!options_.screenshot.empty() && framesRun > 0) {
+  if (!options_.screenshot.empty() && run.frames > 0) {
+    // Drawing changes nothing the next frame would see, so the last frame drawn late is the frame
+    // a drawn run shows.
+    if (!lastFrameDrawn) draw();
     saveScreenshot(target, options_.screenshot);
-    screenshots.push_back(options_.screenshot);
+    run.screenshots.push_back(options_.screenshot);
   }
-  double totalMs = millisecondsSince(loopStart);
+  run.totalMs = millisecondsSince(loopStart);
+  run.frameMeanMs = run.frames > 0 ? frameTotalMs / run.frames : 0.0;
   checkGLError("headless run");
-  if (script.lastFrame() > framesRun) {
+  if (script.lastFrame() > run.frames) {
     log("input script %s has events up to frame %d, but the run ended after frame %d", options_.inputFile.c_str(),
-        script.lastFrame(), framesRun);
+        script.lastFrame(), run.frames);
   }
 
+  nlohmann::json summary = summarize(run, app);
+  if (!options_.summary.empty()) {
+    std::ofstream out(options_.summary, std::ios::binary | std::ios::trunc);
+    out << summary.dump(2) << '\n';
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the summary " + options_.summary);
+  }
+  return summary;
+}
+
+nlohmann::json HeadlessHost::summarize(const Run& run, const HostApp& app) const {
+  nlohmann::json drawing = {{"mode", options_.noDraw ? "screenshots" : "every frame"},
+                            {"framesDrawn", run.framesDrawn}};
+  drawing.update(app.drawing());
   nlohmann::json summary = {
-      {"frames", framesRun},
+      {"frames", run.frames},
       {"size", {{"width", options_.size.width}, {"height", options_.size.height}}},
       {"seed", options_.seed},
       {"input", options_.inputFile.empty() ? nlohmann::json(nullptr) : nlohmann::json(options_.inputFile)},
-      {"screenshots", screenshots},
+      {"screenshots", run.screenshots},
       {"renderer", glRendererDescription()},
       {"timings",
-       {{"setupMs", setupMs},
-        {"totalMs", totalMs},
-        {"frameMeanMs", framesRun > 0 ? frameTotalMs / framesRun : 0.0},
-        {"frameMaxMs", frameMaxMs}}},
+       {{"setupMs", run.setupMs},
+        {"totalMs", run.totalMs},
+        {"frameMeanMs", run.frameMeanMs},
+        {"frameMaxMs", run.frameMaxMs}}},
+      {"drawing", drawing},
       {"app", app.details()},
   };
   // The host's members are facts of the run; an app's outcome cannot overwrite them.
   const nlohmann::json outcome = app.outcome();
   for (const auto& [key, value] : outcome.items()) {
     if (!summary.contains(key)) summary[key] = value;
-  }
-  if (!options_.summary.empty()) {
-    std::ofstream out(options_.summary, std::ios::binary | std::ios::trunc);
-    out << summary.dump(2) << '\n';
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the summary " + options_.summary);
   }
   return summary;
 }

@@ -12,6 +12,8 @@ bool HostApp::isFinished() const { return false; }
 
 nlohmann::json HostApp::details() const { return nlohmann::json::object(); }
 
+nlohmann::json HostApp::drawing() const { return nlohmann::json::object(); }
+
 nlohmann::json HostApp::outcome() const { return nlohmann::json::object(); }
 
 }  // namespace rp

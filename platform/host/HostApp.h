@@ -60,6 +60,9 @@ class HostApp {
   virtual bool isFinished() const;
   // The app's own object in the headless summary, under "app": its "name" and what it saw.
   virtual nlohmann::json details() const;
+  // What only drawing can tell (the last frame drawn's statistics), for the summary's "drawing";
+  // nothing by default.
+  virtual nlohmann::json drawing() const;
   // What the run came to, as members for the top level of the headless summary (a game gives
   // "level", "result" and "score"); nothing by default, for apps that play no level.
   virtual nlohmann::json outcome() const;

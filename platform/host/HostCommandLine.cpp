@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <random>
+#include <vector>
 
 #include "host/HostPaths.h"
 
@@ -46,8 +47,12 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
       "'<frame> tilt <x> <y> <z>', '<frame> back'; frames count from 1, coordinates are design points "
       "(origin bottom left), '#' starts a comment. See platform/host/README.md.");
 
-  CLI::Option* headless = app.add_flag("--headless", options.headless,
-                                       "run without a window: EGL surfaceless, offscreen target, fixed 1/60 s clock");
+  app.add_flag("--headless", options.headless,
+               "run without a window: EGL surfaceless, offscreen target, fixed 1/60 s clock");
+  app.add_flag("--no-draw", options.noDraw,
+               "run headless and draw only the frames a screenshot needs; the summary is that of a drawn run");
+  // Options of headless runs only, checked once both flags are known.
+  std::vector<CLI::Option*> headlessOnly;
   app.add_option("--size", sizeText, "window or offscreen size in pixels, WxH")
       ->capture_default_str()
       ->check(CLI::Validator(
@@ -55,21 +60,21 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   app.add_option("--frames", options.frames,
                  "frames to run, then quit (headless default " + std::to_string(kDefaultHeadlessFrames) + ")")
       ->check(CLI::Range(1, kMaxFrames));
-  app.add_option("--input", options.inputFile, "input script played during a headless run")
-      ->check(CLI::ExistingFile)
-      ->needs(headless);
+  headlessOnly.push_back(
+      app.add_option("--input", options.inputFile, "input script played during a headless run")->check(CLI::ExistingFile));
   CLI::Option* seed = app.add_option("--seed", options.seed, "seed of the random numbers (headless default 0)");
-  app.add_option("--screenshot", options.screenshot, "PNG of the last frame")->needs(headless);
+  headlessOnly.push_back(app.add_option("--screenshot", options.screenshot, "PNG of the last frame"));
   CLI::Option* every = app.add_option("--screenshot-every", options.screenshotEvery, "a PNG every N frames")
-                           ->check(CLI::Range(1, kMaxFrames))
-                           ->needs(headless);
+                           ->check(CLI::Range(1, kMaxFrames));
   CLI::Option* directory =
-      app.add_option("--screenshot-dir", options.screenshotDir, "where --screenshot-every writes frame-NNNNNN.png")
-          ->needs(headless);
+      app.add_option("--screenshot-dir", options.screenshotDir, "where --screenshot-every writes frame-NNNNNN.png");
+  headlessOnly.push_back(every);
+  headlessOnly.push_back(directory);
   every->needs(directory);
   directory->needs(every);
-  app.add_option("--summary", options.summary, "JSON summary written at the end of a headless run")->needs(headless);
-  app.add_flag("--show-fps", options.showFps, "show the frame rate (window mode)")->excludes(headless);
+  headlessOnly.push_back(
+      app.add_option("--summary", options.summary, "JSON summary written at the end of a headless run"));
+  CLI::Option* showFps = app.add_flag("--show-fps", options.showFps, "show the frame rate (window mode)");
   CLI::Option* demo = app.add_flag("--demo", options.demo, "play a demo scene built in code instead of the game");
   CLI::Option* pattern =
       app.add_flag("--test-pattern", options.testPattern, "show a test pattern of the input instead of the game");
@@ -102,6 +107,19 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
     return std::nullopt;
   }
 
+  options.headless = options.headless || options.noDraw;
+  if (options.headless && showFps->count() > 0) {
+    err << "ridgeplay: --show-fps is for window mode; it excludes --headless and --no-draw\n";
+    exitCode_ = 2;
+    return std::nullopt;
+  }
+  for (const CLI::Option* option : headlessOnly) {
+    if (!options.headless && option->count() > 0) {
+      err << "ridgeplay: " << option->get_name() << " requires --headless or --no-draw\n";
+      exitCode_ = 2;
+      return std::nullopt;
+    }
+  }
   options.size = *parseSize(sizeText);
   // The game reads relative names from inside the content root, the user means the working directory.
   if (!options.map.empty()) options.map = std::filesystem::absolute(options.map).lexically_normal().string();

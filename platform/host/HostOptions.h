@@ -9,6 +9,8 @@ namespace rp {
 // What the command line asked of the host, with every default already resolved.
 struct HostOptions {
   bool headless = false;
+  // Headless without drawing: only the frames a screenshot needs are drawn. Implies headless.
+  bool noDraw = false;
   // Window (or offscreen target) size in pixels.
   PixelSize size{960, 640};
   // Frames to run; 0 runs until the window closes (window mode only).

@@ -62,9 +62,9 @@ class LevelMenuHostApp final : public HostApp {
   void render(PixelSize size) override;
   Point viewPointFromDesign(Point design) const override;
   bool isFinished() const override { return quit_; }
-  // "name": "menu", "screen": "menu" or "game", "levelsStarted": the chosen levels in order, and
-  // the game's draw statistics.
+  // "name": "menu", "screen": "menu" or "game", "levelsStarted": the chosen levels in order.
   nlohmann::json details() const override;
+  nlohmann::json drawing() const override { return game_.drawing(); }
 
   bool isShowingMenu() const { return !inGame_; }
   // The menu being shown, or null during the game.

@@ -66,9 +66,11 @@ Point SceneHostApp::viewPointFromDesign(Point design) const {
 }
 
 nlohmann::json SceneHostApp::details() const {
+  return {{"name", "scene"}, {"frames", frames_}};
+}
+
+nlohmann::json SceneHostApp::drawing() const {
   return {
-      {"name", "scene"},
-      {"frames", frames_},
       {"drawCalls", lastStats_.drawCalls},
       {"spritesDrawn", lastStats_.spritesDrawn},
       {"distinctTextures", lastStats_.distinctTextures},

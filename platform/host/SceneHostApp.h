@@ -28,8 +28,10 @@ class SceneHostApp final : public HostApp {
   void render(PixelSize size) override;
   Point viewPointFromDesign(Point design) const override;
   bool isFinished() const override { return finished_; }
-  // The frames run and the last frame's draw statistics.
+  // The frames run.
   nlohmann::json details() const override;
+  // The last frame drawn's "drawCalls", "spritesDrawn" and "distinctTextures" (0 before any).
+  nlohmann::json drawing() const override;
 
   // The game ended its screen and the host shows another one instead of stopping: the run goes on,
   // and the next Director::end() finishes it again.

@@ -26,6 +26,8 @@ const CatalogueLevel kCatalogue[] = {
 };
 
 constexpr int kFrames = 600;
+// The length of tests/data/host/catalogue-play.input, and a little more.
+constexpr int kScriptFrames = 300;
 
 class CatalogueLevelsTest : public testing::TestWithParam<CatalogueLevel> {};
 
@@ -54,6 +56,36 @@ TEST_P(CatalogueLevelsTest, PlaysHeadlessAndDrawsTheLevel) {
   const rptest::ColourCount colours = rptest::ColourCount::of(*image);
   EXPECT_GT(colours.distinct, 1u);
   EXPECT_LT(colours.commonestShare, 0.9) << "one colour covers the frame";
+}
+
+// The same input played twice, drawn and without drawing: everything the game did is the same, and
+// only the timings and the drawing section, which a run without drawing cannot know, differ.
+TEST_P(CatalogueLevelsTest, ARunWithoutDrawingSummarisesAsADrawnRun) {
+  const CatalogueLevel& level = GetParam();
+  rptest::TempDir directory;
+  const std::string input = (rptest::sourceDir() / "tests/data/host/catalogue-play.input").string();
+  auto play = [&](const char* mode, const std::string& name) {
+    const std::string summaryFile = directory.file(name + ".json").string();
+    const rptest::RunResult run =
+        rptest::runHost({mode, "--level", std::to_string(level.number), "--frames", std::to_string(kScriptFrames),
+                         "--size", "480x320", "--input", input, "--seed", "7", "--summary", summaryFile, "--root",
+                         rptest::sourceDir().string(), "--data-dir", directory.file(name).string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(rptest::readText(summaryFile));
+  };
+  nlohmann::json drawn = play("--headless", "drawn");
+  nlohmann::json bare = play("--no-draw", "bare");
+  EXPECT_EQ(drawn["drawing"]["framesDrawn"], kScriptFrames);
+  EXPECT_EQ(bare["drawing"]["framesDrawn"], 0);
+  EXPECT_GT(drawn["drawing"]["drawCalls"].get<int>(), 0);
+  // What the goal of drawing asks: a call for every texture on screen and at most two more.
+  EXPECT_LE(drawn["drawing"]["drawCalls"].get<int>(), drawn["drawing"]["distinctTextures"].get<int>() + 2)
+      << drawn["drawing"];
+  for (nlohmann::json* summary : {&drawn, &bare}) {
+    summary->erase("timings");
+    summary->erase("drawing");
+  }
+  EXPECT_EQ(bare, drawn) << "drawn:   " << drawn.dump() << "\nwithout: " << bare.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueLevelsTest, testing::ValuesIn(kCatalogue),

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "HeadlessOptions.h"
 #include "RecordingHostApp.h"
@@ -128,6 +131,54 @@ TEST_F(HeadlessHostTest, WritesScreenshotsEveryNFramesAndOfTheLastFrame) {
     EXPECT_EQ(pixel[2], 255);
   }
   EXPECT_FALSE(std::filesystem::exists(directory_.path() / "shots/nested/frame-000007.png"));
+}
+
+// Without drawing only the screenshots' frames are drawn; the pictures and the rest of the summary
+// are those of a drawn run.
+TEST_F(HeadlessHostTest, WithoutDrawingOnlyTheScreenshotsFramesAreDrawn) {
+  struct Case {
+    const char* name;
+    int frames;
+    int finishAfter;
+    int every;
+    bool lastShot;
+    std::vector<int> drawn;
+  };
+  const Case cases[] = {
+      {"no screenshots", 7, 0, 0, false, {}},
+      {"every 3 and the last", 7, 0, 3, true, {3, 6, 7}},
+      {"the last on a frame of the series", 6, 0, 3, true, {3, 6}},
+      {"the last of an early finish", 100, 5, 0, true, {5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto runOnce = [&](bool noDraw, const std::string& folder) {
+      rptest::RecordingHostApp app;
+      app.finishAfter = c.finishAfter;
+      rp::HostOptions run = options(c.frames);
+      run.noDraw = noDraw;
+      if (c.every > 0) {
+        run.screenshotEvery = c.every;
+        run.screenshotDir = directory_.file(folder).string();
+      }
+      if (c.lastShot) run.screenshot = directory_.file(folder + "-last.png").string();
+      nlohmann::json summary = rp::HeadlessHost(run).run(app);
+      std::vector<std::string> shots;
+      for (const auto& path : summary["screenshots"]) shots.push_back(rptest::readText(path.get<std::string>()));
+      return std::tuple(summary, app.renderedFrames, shots);
+    };
+    const auto [drawn, drawnFrames, drawnShots] = runOnce(false, "drawn");
+    const auto [bare, bareFrames, bareShots] = runOnce(true, "bare");
+    EXPECT_EQ(bareFrames, c.drawn);
+    EXPECT_EQ(bare["drawing"]["framesDrawn"], c.drawn.size());
+    EXPECT_EQ(bare["drawing"]["mode"], "screenshots");
+    EXPECT_EQ(bare["drawing"]["renders"], c.drawn.size()) << "the app's drawing() joins the section";
+    EXPECT_EQ(drawn["drawing"]["framesDrawn"], drawnFrames.size());
+    EXPECT_EQ(drawn["drawing"]["mode"], "every frame");
+    EXPECT_EQ(bareShots, drawnShots) << "the same pictures";
+    for (const char* key : {"frames", "size", "seed", "input", "renderer", "app"}) EXPECT_EQ(bare[key], drawn[key]) << key;
+    EXPECT_EQ(bare["screenshots"].size(), drawn["screenshots"].size());
+  }
 }
 
 TEST_F(HeadlessHostTest, StopsAfterTheFrameTheAppFinishes) {

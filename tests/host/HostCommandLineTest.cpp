@@ -95,6 +95,19 @@ TEST_F(HostCommandLineTest, EveryHeadlessOption) {
   EXPECT_EQ(options.summary, "summary.json");
 }
 
+TEST_F(HostCommandLineTest, NoDrawIsAHeadlessRunWithEveryHeadlessOption) {
+  Parsed parsed = parse(with({"--no-draw", "--input", input_, "--screenshot", "last.png", "--summary", "s.json"}));
+  ASSERT_TRUE(parsed.options) << parsed.err;
+  EXPECT_TRUE(parsed.options->noDraw);
+  EXPECT_TRUE(parsed.options->headless);
+  EXPECT_EQ(parsed.options->frames, rp::HostCommandLine::kDefaultHeadlessFrames);
+  EXPECT_EQ(parsed.options->screenshot, "last.png");
+
+  Parsed drawn = parse(with({"--headless"}));
+  ASSERT_TRUE(drawn.options) << drawn.err;
+  EXPECT_FALSE(drawn.options->noDraw);
+}
+
 TEST_F(HostCommandLineTest, AMapFileBecomesAnAbsolutePath) {
   const std::string relative = std::filesystem::relative(input_, std::filesystem::current_path()).string();
   Parsed parsed = parse(with({"--headless", "--map", relative}));
@@ -152,6 +165,7 @@ TEST_F(HostCommandLineTest, BadValuesStopWithAClearMessage) {
       {{"--headless", "--screenshot-dir", "shots"}, "--screenshot-every"},
       {{"--headless", "--screenshot-every", "0", "--screenshot-dir", "shots"}, "--screenshot-every"},
       {{"--headless", "--show-fps"}, "--show-fps"},
+      {{"--no-draw", "--show-fps"}, "--show-fps"},
       {{"--root", "/no/such/directory"}, "/no/such/directory"},
       {{"--headless", "--map", "/no/such/map.tmx"}, "/no/such/map.tmx"},
       {{"--headless", "--map", input_, "--level", "2"}, "excludes --map"},
@@ -175,7 +189,7 @@ TEST_F(HostCommandLineTest, HelpListsTheOptionsAndExitsWithSuccess) {
   Parsed parsed = parse({"--help"});
   EXPECT_FALSE(parsed.options);
   EXPECT_EQ(parsed.exitCode, 0);
-  for (const char* option : {"--headless", "--size", "--frames", "--input", "--seed", "--screenshot",
+  for (const char* option : {"--headless", "--no-draw", "--size", "--frames", "--input", "--seed", "--screenshot",
                              "--screenshot-every", "--screenshot-dir", "--summary", "--show-fps", "--demo", "--level",
                              "--map", "--watch", "--root", "--data-dir", "Input scripts"}) {
     EXPECT_NE(parsed.out.find(option), std::string::npos) << option;

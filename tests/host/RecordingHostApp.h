@@ -53,6 +53,7 @@ class RecordingHostApp final : public rp::HostApp {
     randoms.push_back(lrand48());
   }
   void render(rp::PixelSize) override {
+    renderedFrames.push_back(frames_);
     glClearColor(static_cast<float>(redOfFrame(frames_)) / 255.0f, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
@@ -63,11 +64,14 @@ class RecordingHostApp final : public rp::HostApp {
   bool isFinished() const override { return finishAfter > 0 && frames_ >= finishAfter; }
   nlohmann::json details() const override { return {{"recordedFrames", frames_}}; }
   nlohmann::json outcome() const override { return outcomeToReport; }
+  nlohmann::json drawing() const override { return {{"renders", renderedFrames.size()}}; }
 
   std::vector<std::string> calls;
   std::vector<double> frameTimes;
   std::vector<double> frameSteps;
   std::vector<long> randoms;
+  // The frame each render() drew.
+  std::vector<int> renderedFrames;
   int finishAfter = 0;
   nlohmann::json outcomeToReport = nlohmann::json::object();
 

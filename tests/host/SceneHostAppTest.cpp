@@ -88,7 +88,8 @@ TEST_F(SceneHostAppTest, PlaysTheRunningSceneWithItsInputInDesignPoints) {
   EXPECT_EQ(layer->backs, 1);
   EXPECT_EQ(summary["app"]["name"], "scene");
   EXPECT_EQ(summary["app"]["frames"], 5);
-  EXPECT_EQ(summary["app"]["drawCalls"], 1);
+  EXPECT_EQ(summary["drawing"]["drawCalls"], 1);
+  EXPECT_EQ(summary["drawing"]["framesDrawn"], 5);
   EXPECT_EQ(app.getRenderer(), nullptr) << "the renderer went with the surface";
 
   std::optional<rp::Image> image = rp::Image::load(run.screenshot);
@@ -154,7 +155,7 @@ TEST_F(SceneHostAppTest, TheDemoSceneDrawsTheSameFramesEveryRun) {
     run.screenshot = directory_.file(shot).string();
     rp::SceneHostApp app;
     nlohmann::json summary = rp::HeadlessHost(run).run(app);
-    EXPECT_GE(summary["app"]["spritesDrawn"].get<int>(), 1);
+    EXPECT_GE(summary["drawing"]["spritesDrawn"].get<int>(), 1);
     return rptest::readText(run.screenshot);
   };
   std::string first = runDemo("first.png");
