@@ -70,6 +70,23 @@ GLMatrix4 multiply(const GLMatrix4& projection, const AffineTransform& t) {
 
 GLint rounded(float value) { return static_cast<GLint>(std::lround(value)); }
 
+// Whether blending `source` (the texel times the vertex colour) over any destination leaves the
+// destination as it was: the source term must vanish and the destination factor must be one.
+bool leavesDestination(const BlendFunc& blend, const DrawVertex (&corners)[4]) {
+  bool transparent = true;
+  bool black = true;
+  for (const DrawVertex& corner : corners) {
+    transparent = transparent && corner.a == 0;
+    black = black && corner.r == 0 && corner.g == 0 && corner.b == 0 && corner.a == 0;
+  }
+  const bool sourceVanishes =
+      black || blend.src == BlendFactor::Zero || (transparent && blend.src == BlendFactor::SrcAlpha);
+  const bool destinationKept = blend.dst == BlendFactor::One ||
+                               (transparent && blend.dst == BlendFactor::OneMinusSrcAlpha) ||
+                               (black && blend.dst == BlendFactor::OneMinusSrcColor);
+  return sourceVanishes && destinationKept;
+}
+
 }  // namespace
 
 Renderer::Renderer() {
@@ -117,6 +134,9 @@ void Renderer::buildDrawList(Node* root) {
   vertices_.clear();
   commands_.clear();
   building_ = {};
+  const Size screen = Director::shared()->getWinSize();
+  cullsToView_ = screen.width > 0 && screen.height > 0;
+  visibleRect_ = {0, 0, screen.width, screen.height};
   quadProgram_ = ShaderCache::shared().programForKey(ShaderCache::kPositionTextureColor);
   colorProgram_ = ShaderCache::shared().programForKey(ShaderCache::kPositionColor);
   if (root) visit(root, AffineTransform::identity());
@@ -151,9 +171,10 @@ void Renderer::drawSprite(const Sprite& sprite, const AffineTransform& world) {
   const SpriteQuad& quad = sprite.getQuad();
   const DrawVertex corners[4] = {fromSpriteVertex(quad.bottomLeft), fromSpriteVertex(quad.bottomRight),
                                  fromSpriteVertex(quad.topLeft), fromSpriteVertex(quad.topRight)};
-  addQuad(quadProgram_, texture, sprite.getBlendFunc(), world, corners);
-  ++building_.spritesDrawn;
+  if (addQuad(quadProgram_, texture, sprite.getBlendFunc(), world, corners)) ++building_.spritesDrawn;
 }
+
+Rect Renderer::getVisibleRect() const { return cullsToView_ ? visibleRect_ : DrawContext::getVisibleRect(); }
 
 void Renderer::drawLayerColor(const LayerColor& layer, const AffineTransform& world) {
   addColorQuad(layer.getContentSize(), layer.getDisplayedColor(), layer.getDisplayedOpacity(), world);
@@ -177,22 +198,46 @@ void Renderer::addColorQuad(Size size, Color3B color, std::uint8_t opacity, cons
   addQuad(colorProgram_, nullptr, BlendFunc::kAlphaPremultiplied, world, corners);
 }
 
-void Renderer::addQuad(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const AffineTransform& world,
+bool Renderer::addQuad(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const AffineTransform& world,
                        const DrawVertex (&corners)[4]) {
-  Command* last = commands_.empty() ? nullptr : &commands_.back();
-  if (!last || last->kind != CommandKind::kQuads || last->program != program || last->texture.get() != texture ||
-      !(last->blend == blend) || last->vertexCount >= kMaxQuadsPerCall * 4) {
-    Command command;
-    command.kind = CommandKind::kQuads;
-    command.program = program;
-    command.texture = texture;
-    command.blend = blend;
-    command.firstVertex = vertices_.size();
-    commands_.push_back(std::move(command));
-    last = &commands_.back();
+  if (leavesDestination(blend, corners)) return false;
+  DrawVertex placed[4];
+  float minX = 0;
+  float maxX = 0;
+  float minY = 0;
+  float maxY = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    placed[i] = transformed(world, corners[i]);
+    minX = i == 0 ? placed[i].x : std::min(minX, placed[i].x);
+    maxX = i == 0 ? placed[i].x : std::max(maxX, placed[i].x);
+    minY = i == 0 ? placed[i].y : std::min(minY, placed[i].y);
+    maxY = i == 0 ? placed[i].y : std::max(maxY, placed[i].y);
   }
-  for (const DrawVertex& corner : corners) vertices_.push_back(transformed(world, corner));
-  last->vertexCount += 4;
+  if (cullsToView_ && (maxX < visibleRect_.getMinX() || minX > visibleRect_.getMaxX() ||
+                       maxY < visibleRect_.getMinY() || minY > visibleRect_.getMaxY())) {
+    return false;
+  }
+  Command* batch = batchFor(CommandKind::kQuads, program, texture, blend);
+  vertices_.insert(vertices_.end(), placed, placed + 4);
+  batch->vertexCount += 4;
+  return true;
+}
+
+Renderer::Command* Renderer::batchFor(CommandKind kind, GLProgram* program, Texture2D* texture,
+                                      const BlendFunc& blend) {
+  Command* last = commands_.empty() ? nullptr : &commands_.back();
+  if (last && last->kind == kind && last->program == program && last->texture.get() == texture &&
+      last->blend == blend && !(kind == CommandKind::kQuads && last->vertexCount >= kMaxQuadsPerCall * 4)) {
+    return last;
+  }
+  Command command;
+  command.kind = kind;
+  command.program = program;
+  command.texture = texture;
+  command.blend = blend;
+  command.firstVertex = vertices_.size();
+  commands_.push_back(std::move(command));
+  return &commands_.back();
 }
 
 GLProgram* Renderer::programNamed(const std::string& name) {
@@ -227,7 +272,14 @@ void Renderer::drawTriangleStrip(const std::string& programName, Texture2D* text
 
 void Renderer::drawTriangles(const std::string& programName, Texture2D* texture, const DrawVertex* vertices,
                              std::size_t count, const BlendFunc& blend) {
-  addVertices(CommandKind::kTriangles, programName, texture, vertices, count, blend);
+  if (!vertices || count == 0) return;
+  GLProgram* program = programNamed(programName);
+  if (!program) return;
+  // In design coordinates, as quads are, so that the triangles of nodes placed apart (tile layers
+  // sharing a tileset) join one call.
+  Command* batch = batchFor(CommandKind::kTriangles, program, texture, blend);
+  for (std::size_t i = 0; i < count; ++i) vertices_.push_back(transformed(modelView_, vertices[i]));
+  batch->vertexCount += count;
 }
 
 void Renderer::drawMesh(Mesh& mesh) {

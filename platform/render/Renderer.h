@@ -39,10 +39,14 @@ class TransitionFade;
 // those kinds) draw through the DrawContext this renderer implements. draw() must not change the
 // scene graph.
 //
-// Batching: sprite and colour-layer quads are transformed on the CPU into design coordinates and
-// gathered in one draw call for as long as the program, texture and blending stay the same;
-// a change of any of them, a custom draw or a mesh starts a new call. A frame's vertices go to the
-// GPU in one buffer upload.
+// Batching: sprite and colour-layer quads, and the triangles of drawTriangles, are transformed on
+// the CPU into design coordinates and gathered in one draw call for as long as the kind, program,
+// texture and blending stay the same; a change of any of them, a strip or a mesh starts a new call.
+// A frame's vertices go to the GPU in one buffer upload.
+//
+// Nothing invisible is drawn: besides invisible nodes, a quad that lies wholly outside the design
+// screen, or that the blending makes leave every pixel as it was (alpha 0 under the usual blend
+// functions, such as a sprite at opacity 0), is left out and not counted as drawn.
 //
 // Resources: textures are uploaded (GLTextureUploader) when first drawn and again whenever they are
 // dirty; meshes get a GL buffer patched by their dirty ranges. The renderer holds a reference to
@@ -91,6 +95,8 @@ class Renderer final : public DrawContext {
   void rebuildAfterSurfaceLoss();
 
   const AffineTransform& getModelViewTransform() const override { return modelView_; }
+  // The director's design screen; while it has no area, everything.
+  Rect getVisibleRect() const override;
   void drawTriangleStrip(const std::string& programName, Texture2D* texture, const DrawVertex* vertices,
                          std::size_t count, const BlendFunc& blend) override;
   void drawTriangles(const std::string& programName, Texture2D* texture, const DrawVertex* vertices,
@@ -116,8 +122,9 @@ class Renderer final : public DrawContext {
   void drawSprite(const Sprite& sprite, const AffineTransform& world);
   void drawLayerColor(const LayerColor& layer, const AffineTransform& world);
   void drawTransition(const TransitionFade& transition, const AffineTransform& world);
-  // A quad of the corners in strip order (bottom left, bottom right, top left, top right).
-  void addQuad(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const AffineTransform& world,
+  // A quad of the corners in strip order (bottom left, bottom right, top left, top right); false
+  // when it is left out as invisible.
+  bool addQuad(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const AffineTransform& world,
                const DrawVertex (&corners)[4]);
   void addColorQuad(Size size, Color3B color, std::uint8_t opacity, const AffineTransform& world);
   void addVertices(CommandKind kind, const std::string& programName, Texture2D* texture, const DrawVertex* vertices,
@@ -133,8 +140,13 @@ class Renderer final : public DrawContext {
   void execute(const Command& command, const GLMatrix4& projection);
   void collectUnused();
 
+  // The command the next vertices of `kind` may join, or null.
+  Command* batchFor(CommandKind kind, GLProgram* program, Texture2D* texture, const BlendFunc& blend);
+
   std::vector<DrawVertex> vertices_;
   std::vector<Command> commands_;
+  Rect visibleRect_;
+  bool cullsToView_ = false;
   AffineTransform modelView_;
   FrameStats stats_;
   FrameStats building_;

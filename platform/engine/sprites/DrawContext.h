@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/AffineTransform.h"
 #include "engine/sprites/BlendFunc.h"
 
@@ -46,9 +47,13 @@ class DrawContext {
 
   // The node being drawn to the design screen: its world transform, camera shifts included.
   virtual const AffineTransform& getModelViewTransform() const = 0;
+  // The part of the design screen that shows, so that a node may leave out what falls outside it;
+  // by default a rectangle larger than any screen.
+  virtual Rect getVisibleRect() const;
 
   virtual void drawTriangleStrip(const std::string& programName, Texture2D* texture, const DrawVertex* vertices,
                                  std::size_t count, const BlendFunc& blend) = 0;
+  // Consecutive calls with the same program, texture and blending may be drawn as one.
   virtual void drawTriangles(const std::string& programName, Texture2D* texture, const DrawVertex* vertices,
                              std::size_t count, const BlendFunc& blend) = 0;
   // A mesh kept by the renderer between frames (Mesh says how its changes reach the GPU), with its

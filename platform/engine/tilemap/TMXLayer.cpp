@@ -43,9 +43,41 @@ TMXLayer::TMXLayer(TMXMapInfo* map, TMXLayerInfo* layer, TMXTileAtlas* atlas)
 }
 
 void TMXLayer::draw(DrawContext& context) {
+  if (getDisplayedOpacity() == 0) return;
   if (getDisplayedOpacity() != vertexOpacity_) recolor(getDisplayedOpacity());
-  for (const RefPtr<Mesh>& mesh : meshes_) {
-    if (!mesh->vertices().empty()) context.drawMesh(*mesh);
+  const AffineTransform& toScreen = context.getModelViewTransform();
+  // A layer scaled to nothing covers no pixel.
+  if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return;
+  const Rect visible = toScreen.invert().apply(context.getVisibleRect());
+  const Size tile = getMapTileSize();
+  // Tiles larger than their cells, or shifted by their tileset, reach into the cells around them.
+  auto first = [](float edge, float reach, float cell) {
+    const float at = std::floor((edge - reach) / cell);
+    // Written so that NaN gives -1 too.
+    if (!(at > -1.0f)) return -1;
+    return at < 1e9f ? static_cast<int>(at) : 1'000'000'000;
+  };
+  const int columnBegin = std::max(0, first(visible.getMinX(), reach_.width, tile.width));
+  const int columnEnd = std::min(layer_->getWidth(), first(visible.getMaxX(), -reach_.width, tile.width) + 1);
+  // Rows count from the top, y from the bottom.
+  const float height = static_cast<float>(layer_->getHeight()) * tile.height;
+  const int rowBegin = std::max(0, first(height - visible.getMaxY(), reach_.height, tile.height));
+  const int rowEnd = std::min(layer_->getHeight(), first(height - visible.getMinY(), -reach_.height, tile.height) + 1);
+  for (std::uint32_t index = 0; index < meshes_.size(); ++index) {
+    const Mesh& mesh = *meshes_[index];
+    const std::vector<DrawVertex>& vertices = mesh.vertices();
+    visibleVertices_.clear();
+    for (int row = rowBegin; row < rowEnd; ++row) {
+      for (int column = columnBegin; column < columnEnd; ++column) {
+        const Slot& slot = slots_[indexOf(column, row)];
+        if (slot.mesh != index) continue;
+        const auto start = vertices.begin() + static_cast<std::ptrdiff_t>(slot.quad * Mesh::kVerticesPerQuad);
+        visibleVertices_.insert(visibleVertices_.end(), start, start + Mesh::kVerticesPerQuad);
+      }
+    }
+    if (visibleVertices_.empty()) continue;
+    context.drawTriangles(mesh.getProgramName(), mesh.getTexture(), visibleVertices_.data(), visibleVertices_.size(),
+                          mesh.getBlendFunc());
   }
 }
 
@@ -178,6 +210,10 @@ void TMXLayer::placeTile(int column, int row, std::uint32_t raw) {
   if (!image) return;
 
   const Mesh::Quad quad = quadFor(column, row, raw, *image);
+  const Size cell = getMapTileSize();
+  reach_.width = std::max(reach_.width, std::max(image->size.width - cell.width, 0.0f) + std::abs(image->offset.x));
+  reach_.height =
+      std::max(reach_.height, std::max(image->size.height - cell.height, 0.0f) + std::abs(image->offset.y));
   if (slot.mesh == Slot::kNone) {
     std::vector<std::uint32_t>& free = freeQuads_[mesh];
     if (free.empty()) {

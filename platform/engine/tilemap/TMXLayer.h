@@ -30,12 +30,15 @@ namespace rp {
 // them: each tile's image stands on the bottom edge of its cell, shifted by its tileset's offset,
 // flipped by the flags of its GID.
 //
-// Drawing: one Mesh per texture the layer uses, one quad per tile that has an image. Changing a tile
-// rewrites only that quad's vertices (a removed tile leaves a quad of no area, which the next tile
-// placed on that texture reuses), so the renderer's vertex buffers are built once and patched.
-// Tiles are drawn texture by texture, so tiles larger than their cells that overlap a neighbour
-// follow Tiled's right-down order only within one texture and only until a tile is placed in a
-// reused quad; tiles of the map's size never overlap, and for them order plays no part.
+// Tiles: one Mesh per texture the layer uses holds one quad per tile that has an image. Changing a
+// tile rewrites only that quad's vertices (a removed tile leaves a quad of no area, which the next
+// tile placed on that texture reuses).
+//
+// Drawing: only the cells the context's visible rectangle reaches are drawn, with drawTriangles,
+// texture by texture, so that what a frame costs follows the screen and not the length of the map,
+// and layers sharing a tileset can be drawn in one call. A layer at opacity 0 draws nothing. Tiles
+// larger than their cells that overlap a neighbour follow Tiled's right-down order only within one
+// texture; tiles of the map's size never overlap, and for them order plays no part.
 class TMXLayer final : public Node {
  public:
   // `layer` is one of `map`'s layers; the node reads and writes its tiles. `atlas` belongs to `map`.
@@ -71,7 +74,7 @@ class TMXLayer final : public Node {
   // (column × tile width, (layer height − 1 − row) × tile height).
   Point positionAt(Point tileCoord) const;
 
-  // The meshes the layer draws, one per texture, in the order the textures were first needed.
+  // The tiles' quads, one mesh per texture, in the order the textures were first needed.
   const std::vector<RefPtr<Mesh>>& getMeshes() const { return meshes_; }
 
  private:
@@ -100,6 +103,10 @@ class TMXLayer final : public Node {
   std::vector<std::vector<std::uint32_t>> freeQuads_;
   // The opacity the vertex colours carry.
   std::uint8_t vertexOpacity_ = 255;
+  // How far the largest tile image reaches out of its cell, in map pixels.
+  Size reach_;
+  // What draw() hands over for one texture, kept to spare an allocation a frame.
+  std::vector<DrawVertex> visibleVertices_;
 };
 
 }  // namespace rp

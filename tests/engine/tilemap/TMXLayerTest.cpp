@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,23 +80,41 @@ std::vector<DrawVertex> corners(const QuadAt& at) {
   return {v[0], v[1], v[2], v[5]};
 }
 
+// Notes what a layer draws, through a transform and a visible rectangle of the test's choosing.
 class RecordingContext final : public rp::DrawContext {
  public:
-  const rp::AffineTransform& getModelViewTransform() const override { return transform_; }
+  struct Triangles {
+    rp::Texture2D* texture = nullptr;
+    std::vector<DrawVertex> vertices;
+  };
+
+  const rp::AffineTransform& getModelViewTransform() const override { return transform; }
+  rp::Rect getVisibleRect() const override { return visible ? *visible : DrawContext::getVisibleRect(); }
   void drawTriangleStrip(const std::string&, rp::Texture2D*, const DrawVertex*, std::size_t,
                          const rp::BlendFunc&) override {
     ++otherDraws;
   }
-  void drawTriangles(const std::string&, rp::Texture2D*, const DrawVertex*, std::size_t, const rp::BlendFunc&) override {
-    ++otherDraws;
+  void drawTriangles(const std::string&, rp::Texture2D* texture, const DrawVertex* vertices, std::size_t count,
+                     const rp::BlendFunc&) override {
+    triangles.push_back({texture, std::vector<DrawVertex>(vertices, vertices + count)});
   }
-  void drawMesh(Mesh& mesh) override { meshes.push_back(&mesh); }
+  void drawMesh(Mesh&) override { ++otherDraws; }
 
-  std::vector<Mesh*> meshes;
+  // The columns of the tiles drawn, from the left edge of each tile's quad, call by call.
+  std::vector<int> columns(float tileWidth) const {
+    std::vector<int> found;
+    for (const Triangles& call : triangles) {
+      for (std::size_t quad = 0; quad < call.vertices.size(); quad += Mesh::kVerticesPerQuad) {
+        found.push_back(static_cast<int>(call.vertices[quad].x / tileWidth));
+      }
+    }
+    return found;
+  }
+
+  rp::AffineTransform transform = rp::AffineTransform::identity();
+  std::optional<rp::Rect> visible;
+  std::vector<Triangles> triangles;
   int otherDraws = 0;
-
- private:
-  rp::AffineTransform transform_ = rp::AffineTransform::identity();
 };
 
 }  // namespace
@@ -355,12 +374,59 @@ TEST_F(TMXLayerTest, CarriesItsOpacityPremultipliedInTheVertexColours) {
   for (const RefPtr<Mesh>& mesh : pickups->getMeshes()) EXPECT_TRUE(mesh->isAllDirty());
 }
 
-TEST_F(TMXLayerTest, DrawsEachOfItsMeshes) {
+TEST_F(TMXLayerTest, DrawsTheTilesOfEachTextureInOneCall) {
   TMXLayer* pictures = layer("node/render.tmx", "pictures");
   ASSERT_NE(pictures, nullptr);
   RecordingContext context;
   pictures->draw(context);
   ASSERT_EQ(pictures->getMeshes().size(), 2u) << "one per image of the collection";
-  EXPECT_EQ(context.meshes, (std::vector<Mesh*>{pictures->getMeshes()[0].get(), pictures->getMeshes()[1].get()}));
+  ASSERT_EQ(context.triangles.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Mesh& mesh = *pictures->getMeshes()[i];
+    EXPECT_EQ(context.triangles[i].texture, mesh.getTexture());
+    EXPECT_EQ(context.triangles[i].vertices, mesh.vertices()) << "every tile of the texture, each once";
+  }
   EXPECT_EQ(context.otherDraws, 0);
+}
+
+// "background" holds GIDs 1 … 8 in its top row (y 80 … 96), one 16-point cell each.
+TEST_F(TMXLayerTest, DrawsOnlyTheCellsTheVisibleRectangleReaches) {
+  struct Case {
+    const char* name;
+    rp::AffineTransform transform;
+    std::optional<rp::Rect> visible;
+    std::vector<int> columns;
+  };
+  const Case cases[] = {
+      {"no bounds", rp::AffineTransform::identity(), std::nullopt, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"the first two columns", rp::AffineTransform::identity(), rp::Rect{0, 0, 20, 100}, {0, 1}},
+      {"one column inside", rp::AffineTransform::identity(), rp::Rect{36, 90, 8, 2}, {2}},
+      {"below the row", rp::AffineTransform::identity(), rp::Rect{0, 0, 128, 70}, {}},
+      {"right of the layer", rp::AffineTransform::identity(), rp::Rect{130, 0, 100, 100}, {}},
+      {"scrolled by four columns", rp::AffineTransform::translation(-64, 0), rp::Rect{0, 0, 20, 100}, {4, 5}},
+      {"zoomed in twice", rp::AffineTransform{2, 0, 0, 2, 0, 0}, rp::Rect{0, 0, 60, 200}, {0, 1}},
+      {"scaled to nothing", rp::AffineTransform{0, 0, 0, 0, 0, 0}, std::nullopt, {}},
+  };
+  TMXLayer* background = layer("level.tmx", "background");
+  ASSERT_NE(background, nullptr);
+  for (const Case& c : cases) {
+    RecordingContext context;
+    context.transform = c.transform;
+    context.visible = c.visible;
+    background->draw(context);
+    EXPECT_EQ(context.columns(16), c.columns) << c.name;
+    EXPECT_LE(context.triangles.size(), 1u) << c.name << ": one texture, one call at most";
+  }
+}
+
+TEST_F(TMXLayerTest, AtOpacityZeroDrawsNothing) {
+  TMXLayer* background = layer("level.tmx", "background");
+  ASSERT_NE(background, nullptr);
+  background->setOpacity(0);
+  RecordingContext context;
+  background->draw(context);
+  EXPECT_TRUE(context.triangles.empty());
+  background->setOpacity(1);
+  background->draw(context);
+  EXPECT_EQ(context.columns(16).size(), 8u) << "a glimmer is drawn";
 }

@@ -1,0 +1,89 @@
+// Frames per second of every catalogue level played as `ridgeplay --no-draw` plays it: the game
+// launched through the host's game app on a 480 × 320 surface, the fixed 1/60 s frame clock, and
+// every frame one update of the app without drawing. Each level is loaded afresh and timed over
+// the first 600 frames, a headless run's default. Counters: "fps", and "realTime", how many times
+// faster than the game's own 60 frames a second that is.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "Game/LevelLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Clock.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "host/GameHostApp.h"
+#include "host/HeadlessHost.h"
+#include "render/EglHeadlessContext.h"
+
+namespace {
+
+constexpr int kFrames = 600;
+constexpr double kFrameSeconds = rp::HeadlessHost::kFrameSeconds;
+
+// The game, launched once for the process as the host launches it.
+rp::GameHostApp& game() {
+  struct Game {
+    Game() {
+      setenv("EGL_PLATFORM", "surfaceless", 0);
+      rp::FileUtils::shared().setRootDirectory(RIDGEPLAY_SOURCE_DIR);
+      const std::filesystem::path data =
+          std::filesystem::temp_directory_path() / ("ridgeplay-bench-nodraw-" + std::to_string(getpid()));
+      std::filesystem::create_directories(data);
+      rp::SettingsStore::shared().setDataDirectory(data.string());
+      rp::AudioEngine::setBackend(std::make_unique<rp::RecordingAudioBackend>());
+      rp::Clock::useFrameClock(rp::HeadlessHost::kClockStartSeconds);
+      context = std::make_unique<rp::EglHeadlessContext>();
+      app.onSurfaceSize({480, 320});
+    }
+    std::unique_ptr<rp::EglHeadlessContext> context;
+    rp::GameHostApp app;
+  };
+  static Game instance;
+  return instance.app;
+}
+
+void framesWithoutDrawing(benchmark::State& state) {
+  rp::GameHostApp& app = game();
+  const int level = static_cast<int>(state.range(0));
+  LevelLayer::setCurrentLevel(level);
+  LevelLayer::Instance()->loadLevel("");
+  state.SetLabel(LevelLayer::Instance()->getLevelNameString(level));
+  srand48(0);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration spent{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    rp::Clock::advance(kFrameSeconds);
+    app.onFrame(kFrameSeconds);
+    spent += Clock::now() - start;
+  }
+  const double seconds = std::chrono::duration<double>(spent).count();
+  const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+  state.counters["fps"] = fps;
+  state.counters["realTime"] = fps * kFrameSeconds;
+}
+
+}  // namespace
+
+// The catalogue is known once the game runs, which must wait for main: Box2D's allocator tables are
+// set up during static initialisation.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  game();
+  for (int level = 1; level <= LevelLayer::getLastLevel(); ++level) {
+    benchmark::RegisterBenchmark("framesWithoutDrawing", framesWithoutDrawing)
+        ->Arg(level)
+        ->Iterations(kFrames)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
