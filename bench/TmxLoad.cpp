@@ -1,7 +1,13 @@
-// Loading a large level (1000 x 50 tiles, three tile layers, a few objects) with the TMX reader,
-// against a bare pugixml parse of the same file, once per layer encoding. The counter "ratio" is
-// reader time over parse time, measured alternately in the same loop so that machine noise hits
-// both sides alike; it says what the reader adds on top of reading the XML at all.
+// Reading a map with the TMX reader (TMXMapInfo::createFromFile) against its floor: a bare pugixml
+// parse of the same file (and of its external tilesets) plus a bare decode of its layer data into GIDs, with nothing checked (the
+// tile elements' "gid" through pugixml, the CSV numbers through std::from_chars; base64 through a plain table, then
+// zlib's inflate or ZSTD_decompress in one call into a buffer of the layer's size). Both sides are
+// timed alternately in the same loop so that machine noise hits them alike; the counter "ratio" is
+// reader time over floor time, what the reader adds on top of reading the data at all.
+//
+// Maps: a large synthetic level (1000 x 50 tiles, three tile layers, a few objects) once per layer
+// encoding; the shipped level with the most bodies, pilot1 (CSV); and pilot1 made ten times as
+// long, on which the reader must take ten times as long and no more.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -10,11 +16,20 @@
 #include <string>
 #include <vector>
 
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <unistd.h>
+#include <zlib.h>
+#include <zstd.h>
 
 #include "engine/tilemap/TMXMapInfo.h"
+#include "support/StretchedMap.h"
 #include "support/TmxEncoding.h"
 
 namespace {
@@ -101,16 +116,90 @@ const std::string& mapPath(const std::string& encoding) {
   auto found = files.paths.find(encoding);
   if (found != files.paths.end()) return found->second;
   std::filesystem::create_directories(files.directory);
+  const std::string pilot = std::string(RIDGEPLAY_SOURCE_DIR) + "/art/levels/pilot1.tmx";
+  if (encoding == "pilot1") return files.paths[encoding] = pilot;
   std::string path = (files.directory / ("level-" + encoding + ".tmx")).string();
-  std::ofstream(path, std::ios::binary) << mapText(encoding);
+  if (encoding == "pilot1x10") {
+    rpbench::writeStretchedMap(pilot, 10, path);
+  } else {
+    std::ofstream(path, std::ios::binary) << mapText(encoding);
+  }
   return files.paths[encoding] = path;
 }
 
-void loadAgainstParse(benchmark::State& state, const std::string& encoding) {
+constexpr std::array<std::uint8_t, 256> makeBase64Table() {
+  std::array<std::uint8_t, 256> table{};
+  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::uint8_t i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = i;
+  return table;
+}
+
+// Symbols only, nothing checked: whole groups of four as they come, a blank or the padding one
+// character at a time.
+std::vector<std::uint8_t> bareBase64(std::string_view text) {
+  static constexpr std::array<std::uint8_t, 256> kTable = makeBase64Table();
+  std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
+  std::uint8_t* out = bytes.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  auto symbol = [](unsigned char c) { return c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '='; };
+  std::size_t i = 0;
+  while (i + 4 <= text.size()) {
+    if (!symbol(in[i]) || !symbol(in[i + 1]) || !symbol(in[i + 2]) || !symbol(in[i + 3])) {
+      ++i;
+      continue;
+    }
+    const std::uint32_t group = std::uint32_t{kTable[in[i]]} << 18 | std::uint32_t{kTable[in[i + 1]]} << 12 |
+                                std::uint32_t{kTable[in[i + 2]]} << 6 | kTable[in[i + 3]];
+    *out++ = static_cast<std::uint8_t>(group >> 16);
+    *out++ = static_cast<std::uint8_t>(group >> 8);
+    *out++ = static_cast<std::uint8_t>(group);
+    i += 4;
+  }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+  return bytes;
+}
+
+// The floor's decode of one layer's <data> into its GIDs.
+std::vector<std::uint32_t> bareDecode(const pugi::xml_node& data, std::size_t tiles) {
+  std::vector<std::uint32_t> gids(tiles);
+  const std::string_view encoding = data.attribute("encoding").value();
+  const std::string_view compression = data.attribute("compression").value();
+  if (encoding.empty()) {
+    std::size_t i = 0;
+    for (pugi::xml_node tile : data.children("tile")) gids[i++] = tile.attribute("gid").as_uint();
+  } else if (encoding == "csv") {
+    const char* text = data.text().get();
+    const char* end = text + std::strlen(text);
+    for (std::size_t i = 0; i < tiles && text < end; ++i) {
+      while (*text == '\n' || *text == '\r' || *text == ' ') ++text;
+      text = std::from_chars(text, end, gids[i]).ptr + 1;
+    }
+  } else {
+    const std::vector<std::uint8_t> bytes = bareBase64(data.text().get());
+    if (compression.empty()) {
+      std::memcpy(gids.data(), bytes.data(), std::min(bytes.size(), tiles * 4));
+    } else if (compression == "zstd") {
+      ZSTD_decompress(gids.data(), tiles * 4, bytes.data(), bytes.size());
+    } else {
+      z_stream stream{};
+      inflateInit2(&stream, 15 + 32);
+      stream.next_in = const_cast<Bytef*>(bytes.data());
+      stream.avail_in = static_cast<uInt>(bytes.size());
+      stream.next_out = reinterpret_cast<Bytef*>(gids.data());
+      stream.avail_out = static_cast<uInt>(tiles * 4);
+      inflate(&stream, Z_FINISH);
+      inflateEnd(&stream);
+    }
+  }
+  return gids;
+}
+
+void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
   const std::string& path = mapPath(encoding);
   using Clock = std::chrono::steady_clock;
-  Clock::duration load{};
+  Clock::duration read{};
   Clock::duration parse{};
+  Clock::duration decode{};
   for (auto _ : state) {
     auto start = Clock::now();
     auto map = rp::TMXMapInfo::createFromFile(path);
@@ -122,23 +211,43 @@ void loadAgainstParse(benchmark::State& state, const std::string& encoding) {
       state.SkipWithError("the benchmark map did not load");
       break;
     }
+    const pugi::xml_node root = document.child("map");
+    // The reader reads a map's external tilesets too.
+    for (pugi::xml_node tileset : root.children("tileset")) {
+      if (const char* source = tileset.attribute("source").as_string(nullptr)) {
+        pugi::xml_document external;
+        external.load_file((std::filesystem::path(path).parent_path() / source).c_str());
+        benchmark::DoNotOptimize(external.first_child());
+      }
+    }
+    const std::size_t tiles =
+        static_cast<std::size_t>(root.attribute("width").as_uint()) * root.attribute("height").as_uint();
+    for (pugi::xml_node layer : root.children("layer")) {
+      std::vector<std::uint32_t> gids = bareDecode(layer.child("data"), tiles);
+      benchmark::DoNotOptimize(gids.data());
+    }
+    auto decoded = Clock::now();
     benchmark::DoNotOptimize(map.get());
-    benchmark::DoNotOptimize(document.first_child());
-    load += loaded - start;
+    read += loaded - start;
     parse += parsed - loaded;
+    decode += decoded - parsed;
   }
   using Micro = std::chrono::duration<double, std::micro>;
-  state.counters["load_us"] = benchmark::Counter(Micro(load).count(), benchmark::Counter::kAvgIterations);
+  const double floor = Micro(parse + decode).count();
+  state.counters["read_us"] = benchmark::Counter(Micro(read).count(), benchmark::Counter::kAvgIterations);
   state.counters["parse_us"] = benchmark::Counter(Micro(parse).count(), benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = parse.count() > 0 ? Micro(load).count() / Micro(parse).count() : 0;
+  state.counters["decode_us"] = benchmark::Counter(Micro(decode).count(), benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = floor > 0 ? Micro(read).count() / floor : 0;
   state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(path)) / 1000.0;
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(loadAgainstParse, xml, std::string("xml"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(loadAgainstParse, csv, std::string("csv"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(loadAgainstParse, base64, std::string("base64"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(loadAgainstParse, zlib, std::string("zlib"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(loadAgainstParse, gzip, std::string("gzip"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(loadAgainstParse, zstd, std::string("zstd"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, xml, std::string("xml"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, csv, std::string("csv"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, base64, std::string("base64"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, zlib, std::string("zlib"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, gzip, std::string("gzip"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, zstd, std::string("zstd"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, pilot1, std::string("pilot1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAgainstFloor, pilot1x10, std::string("pilot1x10"))->Unit(benchmark::kMillisecond);

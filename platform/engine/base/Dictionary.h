@@ -14,10 +14,13 @@ namespace rp {
 class Array;
 
 // A dictionary of the value tree: string keys kept in the order they were first set (file order for
-// a plist) with hashed lookup. Replacing a value keeps the key's place.
+// a plist) with hashed lookup once it holds more than kLinearLookup keys; below that a scan of the
+// keys is faster than hashing and spares the index, and most dictionaries (a map object's, a
+// tile's properties) stay that small. Replacing a value keeps the key's place.
 class Dictionary final : public Ref {
  public:
   using Entry = std::pair<std::string, RefPtr<Ref>>;
+  static constexpr std::size_t kLinearLookup = 8;
 
   static Dictionary* create();
   Dictionary() = default;
@@ -41,7 +44,12 @@ class Dictionary final : public Ref {
   auto end() const { return entries_.end(); }
 
  private:
+  static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+  // The key's place in entries_, or kMissing.
+  std::size_t find(const std::string& key) const;
+
   std::vector<Entry> entries_;
+  // Empty while the dictionary is small enough to scan.
   std::unordered_map<std::string, std::size_t> index_;
 };
 

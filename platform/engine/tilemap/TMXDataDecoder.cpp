@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <string>
 
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include "engine/tilemap/TMXDocument.h"
 
@@ -28,10 +30,6 @@ constexpr std::array<std::uint8_t, 256> makeBase64Table() {
 }
 
 constexpr std::array<std::uint8_t, 256> kBase64Table = makeBase64Table();
-
-// zstd may ask for a window as large as the frame it describes; a layer never holds more than
-// TMXMapInfo::kMaxLayerTiles * 4 = 64 MiB, so a larger window can only come from a hostile file.
-constexpr int kMaxZstdWindowLog = 26;
 
 std::string plural(std::size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -109,10 +107,10 @@ class Decoder {
   }
 
   std::vector<std::uint32_t> fromCsv(std::string_view text) const {
-    std::vector<std::uint32_t> tiles;
-    // Every value takes at least two characters with its comma, which bounds what a short text can
-    // make us reserve whatever the layer claims.
-    tiles.reserve(std::min(tileCount_, text.size() / 2 + 1));
+    // Every value but the last takes at least two characters with its comma, which bounds what a
+    // short text can make us allocate whatever the layer claims; a text of the layer's length
+    // always fits.
+    std::vector<std::uint32_t> tiles(std::min(tileCount_, text.size() / 2 + 1));
     std::size_t count = 0;
     const char* position = text.data();
     const char* end = position + text.size();
@@ -122,19 +120,23 @@ class Decoder {
     skipBlanks();
     while (position != end || count != 0) {
       const char* start = position;
-      std::uint64_t value = 0;
-      while (position != end && static_cast<unsigned>(*position - '0') < 10 && value <= 0xFFFFFFFFu) {
-        value = value * 10 + static_cast<unsigned>(*position - '0');
-        ++position;
-      }
-      if (position == start || value > 0xFFFFFFFFu || (position != end && *position != ',' && !isBlank(*position))) {
-        const char* stop = start;
-        while (stop != end && *stop != ',' && !isBlank(*stop)) ++stop;
-        std::string token(start, static_cast<std::size_t>(std::min<std::ptrdiff_t>(stop - start, 32)));
+      std::uint32_t value = 0;
+      // Digits only: from_chars takes no sign for an unsigned number and refuses what overflows it.
+      const auto [stop, error] = std::from_chars(position, end, value);
+      position = stop;
+      if (error != std::errc() || (position != end && *position != ',' && !isBlank(*position))) {
+        const char* last = start;
+        while (last != end && *last != ',' && !isBlank(*last)) ++last;
+        std::string token(start, static_cast<std::size_t>(std::min<std::ptrdiff_t>(last - start, 32)));
         fail("csv value " + std::to_string(count + 1) + " '" + token + "' is not a tile number");
       }
-      if (count < tileCount_) tiles.push_back(static_cast<std::uint32_t>(value));
+      if (count < tiles.size()) tiles[count] = value;
       ++count;
+      // Tiled writes "1,2,3": a comma right before the next digit needs no look at blanks.
+      if (end - position >= 2 && position[0] == ',' && static_cast<unsigned>(position[1] - '0') < 10) {
+        ++position;
+        continue;
+      }
       skipBlanks();
       if (position == end) break;
       if (*position != ',') fail("csv value " + std::to_string(count + 1) + " is not separated by a comma");
@@ -177,29 +179,19 @@ class Decoder {
     if (produced != size) fail(byteCountMessage(produced));
   }
 
+  // In one call straight into the layer: the output's size bounds the work and the memory (a
+  // one-shot decode keeps no window of its own), and a frame that would run longer stops with
+  // dstSize_tooSmall instead of filling more.
   void zstdInto(const std::vector<std::uint8_t>& input, std::uint8_t* output) const {
-    std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    if (!context) fail("cannot start zstd decoding");
-    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, kMaxZstdWindowLog);
-    ZSTD_inBuffer in{input.data(), input.size(), 0};
-    ZSTD_outBuffer out{output, tileCount_ * 4, 0};
-    std::uint8_t extra = 0;
-    ZSTD_outBuffer overflow{&extra, 1, 0};
-    while (true) {
-      // Once the layer is full, one spare byte is enough to see whether the frames hold more.
-      ZSTD_outBuffer* target = out.pos == out.size ? &overflow : &out;
-      std::size_t inBefore = in.pos;
-      std::size_t outBefore = target->pos;
-      std::size_t remaining = ZSTD_decompressStream(context.get(), target, &in);
-      if (ZSTD_isError(remaining)) fail(std::string("zstd data is corrupt (") + ZSTD_getErrorName(remaining) + ")");
-      if (overflow.pos != 0) fail(longerMessage());
-      if (remaining == 0 && in.pos == in.size) break;
-      if (in.pos == inBefore && target->pos == outBefore) {
-        if (in.pos == in.size) fail("zstd data ends before its frame does");
-        fail("zstd data is corrupt (no progress)");
+    const std::size_t produced = ZSTD_decompress(output, tileCount_ * 4, input.data(), input.size());
+    if (ZSTD_isError(produced)) {
+      switch (ZSTD_getErrorCode(produced)) {
+        case ZSTD_error_dstSize_tooSmall: fail(longerMessage());
+        case ZSTD_error_srcSize_wrong: fail("zstd data ends before its frame does");
+        default: fail(std::string("zstd data is corrupt (") + ZSTD_getErrorName(produced) + ")");
       }
     }
-    if (out.pos != out.size) fail(byteCountMessage(out.pos));
+    if (produced != tileCount_ * 4) fail(byteCountMessage(produced));
   }
 
   const TMXDocument& document_;

@@ -1,5 +1,7 @@
 #include "engine/tilemap/TMXLayerInfo.h"
 
+#include <algorithm>
+
 #include "engine/tilemap/TMXDataDecoder.h"
 #include "engine/tilemap/TMXDocument.h"
 #include "engine/tilemap/TMXMapInfo.h"
@@ -8,6 +10,37 @@
 #include "engine/tilemap/TMXTilesetInfo.h"
 
 namespace rp {
+namespace {
+
+// Whether every GID of `tiles` belongs to a tileset, when the map's tilesets number their tiles
+// from 1 without a gap; false when they leave one, or when a GID lies beyond them. The test is one
+// signed comparison per tile, in blocks of a fixed size so that the compiler can make vector
+// instructions of it.
+bool allCovered(const TMXMapInfo& map, const std::vector<std::uint32_t>& tiles) {
+  std::uint32_t end = 1;
+  for (const RefPtr<TMXTilesetInfo>& tileset : map.getTilesets()) {
+    if (tileset->getFirstGid() != end) return false;
+    // A tileset that does not say how many tiles it has takes every GID from its first on.
+    if (tileset->getGIDCount() == 0) return true;
+    end = tileset->getFirstGid() + tileset->getGIDCount();
+  }
+  // The empty tile gives -1 and passes; every real GID must be below the end.
+  const auto covered = static_cast<std::int32_t>(std::min<std::uint32_t>(end, kTMXTileGIDMask) - 1);
+  auto outside = [covered](std::uint32_t raw) {
+    return static_cast<std::int32_t>(static_cast<std::int32_t>(tmxGID(raw)) - 1 >= covered);
+  };
+  constexpr std::size_t kBlock = 16;
+  const std::uint32_t* at = tiles.data();
+  const std::size_t blocks = tiles.size() / kBlock;
+  std::int32_t found = 0;
+  for (std::size_t block = 0; block < blocks; ++block, at += kBlock) {
+    for (std::size_t i = 0; i < kBlock; ++i) found |= outside(at[i]);
+  }
+  for (std::size_t i = blocks * kBlock; i < tiles.size(); ++i) found |= outside(tiles[i]);
+  return found == 0;
+}
+
+}  // namespace
 
 RefPtr<TMXLayerInfo> TMXLayerInfo::createFromElement(const pugi::xml_node& node, TMXParseContext& context,
                                                      const Group& group) {
@@ -25,6 +58,8 @@ RefPtr<TMXLayerInfo> TMXLayerInfo::createFromElement(const pugi::xml_node& node,
   if (!data) document.fail(node, what + ": no <data>");
   std::size_t count = static_cast<std::size_t>(layer->width_) * static_cast<std::size_t>(layer->height_);
   layer->tiles_ = TMXDataDecoder::decode(document, data, count, what);
+
+  if (allCovered(map, layer->tiles_)) return layer;
 
   // GIDs of one tileset cluster, so remembering the last tileset's range spares most lookups.
   std::uint32_t rangeBegin = 1;

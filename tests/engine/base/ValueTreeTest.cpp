@@ -64,6 +64,38 @@ TEST(Dictionary, KeepsKeysInFirstSetOrderAndReplacesInPlace) {
   rp::AutoreleasePool::shared().drain();
 }
 
+// Small dictionaries scan their keys and larger ones hash them: the same answers on both sides of
+// the switch, through additions, replacements and removals (by the entry's own key too).
+TEST(Dictionary, AnswersAlikeScannedAndHashed) {
+  for (std::size_t size : {Dictionary::kLinearLookup - 1, Dictionary::kLinearLookup, Dictionary::kLinearLookup + 1,
+                           3 * Dictionary::kLinearLookup}) {
+    SCOPED_TRACE(size);
+    auto dict = rp::makeRef<Dictionary>();
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < size; ++i) {
+      expected.push_back("key" + std::to_string(i));
+      dict->setObject(String::create(std::to_string(i)), expected.back());
+    }
+    dict->setObject(String::create("again"), "key0");
+    dict->removeObjectForKey(dict->entries()[1].first);
+    expected.erase(expected.begin() + 1);
+    dict->setObject(String::create("last"), "added");
+    expected.push_back("added");
+
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : *dict) keys.push_back(key);
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(dict->objectForKeyAs<String>("key0")->getText(), "again");
+    EXPECT_EQ(dict->objectForKey("key1"), nullptr);
+    for (std::size_t i = 2; i < size; ++i) {
+      EXPECT_EQ(dict->objectForKeyAs<String>("key" + std::to_string(i))->getText(), std::to_string(i));
+    }
+    EXPECT_EQ(dict->objectForKeyAs<String>("added")->getText(), "last");
+    EXPECT_EQ(dict->objectForKey("missing"), nullptr);
+  }
+  rp::AutoreleasePool::shared().drain();
+}
+
 TEST(Dictionary, TypedLookupTreatsWrongTypeAsAbsentAndNullRemoves) {
   auto dict = rp::makeRef<Dictionary>();
   dict->setObject(Array::create(), "list");
