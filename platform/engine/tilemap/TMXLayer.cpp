@@ -37,8 +37,12 @@ TMXLayer::TMXLayer(TMXMapInfo* map, TMXLayerInfo* layer, TMXTileAtlas* atlas)
   vertexOpacity_ = getDisplayedOpacity();
 
   slots_.resize(static_cast<std::size_t>(layer_->getWidth()) * static_cast<std::size_t>(layer_->getHeight()));
+  const std::vector<std::uint32_t>& tiles = layer_->getTiles();
   for (int row = 0; row < layer_->getHeight(); ++row) {
-    for (int column = 0; column < layer_->getWidth(); ++column) placeTile(column, row, layer_->getRawTileAt(column, row));
+    for (int column = 0; column < layer_->getWidth(); ++column) {
+      // An empty cell has no quad yet, and most cells of a level are empty.
+      if (const std::uint32_t raw = tiles[indexOf(column, row)]; tmxGID(raw) != 0) placeTile(column, row, raw);
+    }
   }
 }
 
@@ -143,10 +147,13 @@ Point TMXLayer::positionAt(Point tileCoord) const {
 }
 
 bool TMXLayer::cellAt(Point tileCoord, int& column, int& row) const {
-  const double x = std::floor(static_cast<double>(tileCoord.x));
-  const double y = std::floor(static_cast<double>(tileCoord.y));
-  // Written so that NaN fails too.
-  if (!(x >= 0 && y >= 0 && x < layer_->getWidth() && y < layer_->getHeight())) return false;
+  // Written so that NaN fails too. Inside the layer the coordinates are not negative, so
+  // truncation is the floor.
+  const float x = tileCoord.x;
+  const float y = tileCoord.y;
+  if (!(x >= 0 && y >= 0 && x < static_cast<float>(layer_->getWidth()) && y < static_cast<float>(layer_->getHeight()))) {
+    return false;
+  }
   column = static_cast<int>(x);
   row = static_cast<int>(y);
   return true;
