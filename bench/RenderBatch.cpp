@@ -13,8 +13,18 @@
 //                     rasterising threads, the nearest this machine comes to a GPU frame.
 // Submit minus build is the price of the draw calls; comparing the two orders shows what batching
 // saves.
+//
+//   BM_TileMapDrawList  the renderer's CPU work for the tile map of pilot1 (the shipped level with
+//                       the most bodies) and for that map ten times as long, both at their left
+//                       end, built alternately in one loop: "ratio" is the long map's time over
+//                       pilot1's, 1 when a frame costs what the screen shows and not what the map
+//                       holds.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -23,6 +33,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "support/StretchedMap.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Image.h"
@@ -163,5 +175,58 @@ BENCHMARK(BM_FrameFinished)
     ->ArgName("interleaved")
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+rp::RefPtr<rp::Scene> mapScene(const std::string& path) {
+  rp::Director* director = rp::Director::shared();
+  director->reset();
+  director->setFrameSize(static_cast<float>(kTargetSize.width), static_cast<float>(kTargetSize.height));
+  director->setDesignResolutionSize(480, 320, rp::ResolutionPolicy::kShowAll);
+  rp::RefPtr<rp::Scene> scene = rp::Scene::create();
+  std::string error;
+  rp::TMXTiledMap* map = rp::TMXTiledMap::create(path, &error);
+  if (map) scene->addChild(map);
+  rp::AutoreleasePool::shared().drain();
+  return map ? scene : nullptr;
+}
+
+void BM_TileMapDrawList(benchmark::State& state) {
+  const std::string pilot = std::string(RIDGEPLAY_SOURCE_DIR) + "/art/levels/pilot1.tmx";
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("ridgeplay-bench-render-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  const std::string longer = (directory / "pilot1x10.tmx").string();
+  rpbench::writeStretchedMap(pilot, 10, longer);
+  rp::RefPtr<rp::Scene> shortScene = mapScene(pilot);
+  rp::RefPtr<rp::Scene> longScene = mapScene(longer);
+  std::filesystem::remove_all(directory);
+  if (!shortScene || !longScene) {
+    state.SkipWithError("the maps did not load");
+    return;
+  }
+  rp::Renderer renderer;
+  renderOnce(renderer, shortScene.get());
+  glFinish();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration shortTime{};
+  Clock::duration longTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    renderer.buildDrawList(shortScene.get());
+    const auto middle = Clock::now();
+    renderer.buildDrawList(longScene.get());
+    const auto end = Clock::now();
+    benchmark::ClobberMemory();
+    shortTime += middle - start;
+    longTime += end - middle;
+  }
+  using Micro = std::chrono::duration<double, std::micro>;
+  state.counters["pilot1_us"] = benchmark::Counter(Micro(shortTime).count(), benchmark::Counter::kAvgIterations);
+  state.counters["long_us"] = benchmark::Counter(Micro(longTime).count(), benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = shortTime.count() > 0 ? Micro(longTime).count() / Micro(shortTime).count() : 0;
+  renderOnce(renderer, longScene.get());
+  glFinish();
+  reportFrame(state, renderer);
+}
+BENCHMARK(BM_TileMapDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
