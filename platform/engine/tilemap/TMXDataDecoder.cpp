@@ -119,6 +119,14 @@ class Decoder {
     };
     skipBlanks();
     while (position != end || count != 0) {
+      // Most cells are empty or of a small GID: "0," takes no call at all.
+      if (end - position >= 3 && static_cast<unsigned>(position[0] - '0') < 10 && position[1] == ',' &&
+          static_cast<unsigned>(position[2] - '0') < 10) {
+        if (count < tiles.size()) tiles[count] = static_cast<std::uint32_t>(position[0] - '0');
+        ++count;
+        position += 2;
+        continue;
+      }
       const char* start = position;
       std::uint32_t value = 0;
       // Digits only: from_chars takes no sign for an unsigned number and refuses what overflows it.
