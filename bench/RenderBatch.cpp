@@ -19,6 +19,8 @@
 //                       end, built alternately in one loop: "ratio" is the long map's time over
 //                       pilot1's, 1 when a frame costs what the screen shows and not what the map
 //                       holds.
+//   BM_TileMapFrame     the same two maps drawn whole, submit and glFinish included, in wall time:
+//                       what the frame costs with llvmpipe's vertex work, which runs on this CPU.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -189,44 +191,85 @@ rp::RefPtr<rp::Scene> mapScene(const std::string& path) {
   return map ? scene : nullptr;
 }
 
-void BM_TileMapDrawList(benchmark::State& state) {
+// pilot1's tile map and the one ten times as long, each in a scene of its own.
+struct TileMaps {
+  rp::RefPtr<rp::Scene> pilot;
+  rp::RefPtr<rp::Scene> longer;
+};
+
+TileMaps tileMaps() {
   const std::string pilot = std::string(RIDGEPLAY_SOURCE_DIR) + "/art/levels/pilot1.tmx";
   const std::filesystem::path directory =
       std::filesystem::temp_directory_path() / ("ridgeplay-bench-render-" + std::to_string(getpid()));
   std::filesystem::create_directories(directory);
   const std::string longer = (directory / "pilot1x10.tmx").string();
   rpbench::writeStretchedMap(pilot, 10, longer);
-  rp::RefPtr<rp::Scene> shortScene = mapScene(pilot);
-  rp::RefPtr<rp::Scene> longScene = mapScene(longer);
+  TileMaps maps{mapScene(pilot), mapScene(longer)};
   std::filesystem::remove_all(directory);
-  if (!shortScene || !longScene) {
+  return maps;
+}
+
+using Clock = std::chrono::steady_clock;
+using Micro = std::chrono::duration<double, std::micro>;
+
+void reportMaps(benchmark::State& state, Clock::duration shortTime, Clock::duration longTime) {
+  state.counters["pilot1_us"] = benchmark::Counter(Micro(shortTime).count(), benchmark::Counter::kAvgIterations);
+  state.counters["long_us"] = benchmark::Counter(Micro(longTime).count(), benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = shortTime.count() > 0 ? Micro(longTime).count() / Micro(shortTime).count() : 0;
+}
+
+void BM_TileMapDrawList(benchmark::State& state) {
+  const TileMaps maps = tileMaps();
+  if (!maps.pilot || !maps.longer) {
     state.SkipWithError("the maps did not load");
     return;
   }
   rp::Renderer renderer;
-  renderOnce(renderer, shortScene.get());
+  renderOnce(renderer, maps.pilot.get());
   glFinish();
-  using Clock = std::chrono::steady_clock;
   Clock::duration shortTime{};
   Clock::duration longTime{};
   for (auto _ : state) {
     const auto start = Clock::now();
-    renderer.buildDrawList(shortScene.get());
+    renderer.buildDrawList(maps.pilot.get());
     const auto middle = Clock::now();
-    renderer.buildDrawList(longScene.get());
+    renderer.buildDrawList(maps.longer.get());
     const auto end = Clock::now();
     benchmark::ClobberMemory();
     shortTime += middle - start;
     longTime += end - middle;
   }
-  using Micro = std::chrono::duration<double, std::micro>;
-  state.counters["pilot1_us"] = benchmark::Counter(Micro(shortTime).count(), benchmark::Counter::kAvgIterations);
-  state.counters["long_us"] = benchmark::Counter(Micro(longTime).count(), benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = shortTime.count() > 0 ? Micro(longTime).count() / Micro(shortTime).count() : 0;
-  renderOnce(renderer, longScene.get());
+  reportMaps(state, shortTime, longTime);
+  renderOnce(renderer, maps.longer.get());
   glFinish();
   reportFrame(state, renderer);
 }
 BENCHMARK(BM_TileMapDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_TileMapFrame(benchmark::State& state) {
+  const TileMaps maps = tileMaps();
+  if (!maps.pilot || !maps.longer) {
+    state.SkipWithError("the maps did not load");
+    return;
+  }
+  rp::Renderer renderer;
+  Clock::duration shortTime{};
+  Clock::duration longTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    renderOnce(renderer, maps.pilot.get());
+    glFinish();
+    const auto middle = Clock::now();
+    renderOnce(renderer, maps.longer.get());
+    glFinish();
+    const auto end = Clock::now();
+    shortTime += middle - start;
+    longTime += end - middle;
+  }
+  reportMaps(state, shortTime, longTime);
+  reportFrame(state, renderer);
+}
+BENCHMARK(BM_TileMapFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace
