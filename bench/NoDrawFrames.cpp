@@ -1,9 +1,10 @@
 // Frames per second of every catalogue level played as `ridgeplay --no-draw` plays it: the game
 // launched through the host's game app on a 480 × 320 surface, the fixed 1/60 s frame clock, and
 // every frame one update of the app without drawing. Each level is loaded afresh and timed over
-// the first 600 frames, a headless run's default. Counters: "fps", and "realTime", how many times
+// the first 600 frames, a headless run's default. Counters: "fps", in the CPU time of the playing
+// thread so that other programs on a shared machine do not count, and "xRealTime", how many times
 // faster than the game's own 60 frames a second that is.
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,6 +49,12 @@ rp::GameHostApp& game() {
   return instance.app;
 }
 
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void framesWithoutDrawing(benchmark::State& state) {
   rp::GameHostApp& app = game();
   const int level = static_cast<int>(state.range(0));
@@ -55,18 +62,16 @@ void framesWithoutDrawing(benchmark::State& state) {
   LevelLayer::Instance()->loadLevel("");
   state.SetLabel(LevelLayer::Instance()->getLevelNameString(level));
   srand48(0);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration spent{};
+  double seconds = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
+    const double start = threadSeconds();
     rp::Clock::advance(kFrameSeconds);
     app.onFrame(kFrameSeconds);
-    spent += Clock::now() - start;
+    seconds += threadSeconds() - start;
   }
-  const double seconds = std::chrono::duration<double>(spent).count();
   const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
   state.counters["fps"] = fps;
-  state.counters["realTime"] = fps * kFrameSeconds;
+  state.counters["xRealTime"] = fps * kFrameSeconds;
 }
 
 }  // namespace
