@@ -49,7 +49,9 @@ TEST_F(RendererCullingTest, LeavesOutWhatChangesNoPixel) {
     EXPECT_EQ(stats.spritesDrawn, c.drawn ? 2 : 1) << c.name;
     EXPECT_EQ(stats.drawCalls, c.drawn ? 2 : 1) << c.name;
     EXPECT_EQ(stats.distinctTextures, c.drawn ? 2 : 1) << c.name;
-    if (!c.drawn && c.position.x == 20) EXPECT_EQ(frame.at(20, 20), kBlue) << c.name;
+    if (!c.drawn && c.position.x == 20) {
+      EXPECT_EQ(frame.at(20, 20), kBlue) << c.name;
+    }
   }
 }
 
