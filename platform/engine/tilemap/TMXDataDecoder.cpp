@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <memory>
 #include <string>
@@ -70,15 +71,17 @@ class Decoder {
       for (std::size_t i = 0; i < tileCount_; ++i) tiles[i] = littleEndian(&bytes[i * 4]);
       return tiles;
     }
-    // Decompressing straight into the tiles spares a buffer; the GIDs are then put in host order
-    // where they lie, which costs nothing on a little-endian machine.
+    // Decompressing straight into the tiles spares a buffer; on a big-endian machine the GIDs are
+    // then put in host order where they lie.
     auto* raw = reinterpret_cast<std::uint8_t*>(tiles.data());
     if (compression == "zstd") {
       zstdInto(bytes, raw);
     } else {
       inflateInto(bytes, raw, gzip);
     }
-    for (std::uint32_t& tile : tiles) tile = littleEndian(reinterpret_cast<const std::uint8_t*>(&tile));
+    if constexpr (std::endian::native != std::endian::little) {
+      for (std::uint32_t& tile : tiles) tile = littleEndian(reinterpret_cast<const std::uint8_t*>(&tile));
+    }
     return tiles;
   }
 
