@@ -47,10 +47,11 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
       "'<frame> tilt <x> <y> <z>', '<frame> back'; frames count from 1, coordinates are design points "
       "(origin bottom left), '#' starts a comment. See platform/host/README.md.");
 
-  app.add_flag("--headless", options.headless,
-               "run without a window: EGL surfaceless, offscreen target, fixed 1/60 s clock");
-  app.add_flag("--no-draw", options.noDraw,
-               "run headless and draw only the frames a screenshot needs; the summary is that of a drawn run");
+  CLI::Option* headless = app.add_flag("--headless", options.headless,
+                                       "run without a window: EGL surfaceless, offscreen target, fixed 1/60 s clock");
+  CLI::Option* noDraw =
+      app.add_flag("--no-draw", options.noDraw,
+                   "run headless and draw only the frames a screenshot needs; the summary is that of a drawn run");
   // Options of headless runs only, checked once both flags are known.
   std::vector<CLI::Option*> headlessOnly;
   app.add_option("--size", sizeText, "window or offscreen size in pixels, WxH")
@@ -74,7 +75,7 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   directory->needs(every);
   headlessOnly.push_back(
       app.add_option("--summary", options.summary, "JSON summary written at the end of a headless run"));
-  CLI::Option* showFps = app.add_flag("--show-fps", options.showFps, "show the frame rate (window mode)");
+  app.add_flag("--show-fps", options.showFps, "show the frame rate (window mode)")->excludes(headless)->excludes(noDraw);
   CLI::Option* demo = app.add_flag("--demo", options.demo, "play a demo scene built in code instead of the game");
   CLI::Option* pattern =
       app.add_flag("--test-pattern", options.testPattern, "show a test pattern of the input instead of the game");
@@ -94,7 +95,8 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
                "reload the --map whenever it, a tileset or an image it uses is saved; a content error is shown "
                "in the window until the next good save (window mode)")
       ->needs(map)
-      ->excludes(headless);
+      ->excludes(headless)
+      ->excludes(noDraw);
   app.add_option("--root", options.root, "directory holding art/ (default: found above the program)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", options.dataDir,
@@ -108,11 +110,6 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   }
 
   options.headless = options.headless || options.noDraw;
-  if (options.headless && showFps->count() > 0) {
-    err << "ridgeplay: --show-fps is for window mode; it excludes --headless and --no-draw\n";
-    exitCode_ = 2;
-    return std::nullopt;
-  }
   for (const CLI::Option* option : headlessOnly) {
     if (!options.headless && option->count() > 0) {
       err << "ridgeplay: " << option->get_name() << " requires --headless or --no-draw\n";

@@ -173,6 +173,7 @@ TEST_F(HostCommandLineTest, BadValuesStopWithAClearMessage) {
       {{"--map", input_, "--test-pattern"}, "excludes --map"},
       {{"--watch"}, "requires --map"},
       {{"--headless", "--map", input_, "--watch"}, "--headless excludes --watch"},
+      {{"--no-draw", "--map", input_, "--watch"}, "--no-draw excludes --watch"},
       {{"--fast"}, "--fast"},
   };
   for (const Case& c : cases) {

@@ -71,8 +71,8 @@ TEST_P(ShippedTerrainDrawTest, TheHillsKeepTheFrameWithinTheDrawCallGoal) {
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json summary = nlohmann::json::parse(rptest::readText(summaryFile));
   ASSERT_EQ(summary["level"]["name"], GetParam().name);
-  const int drawCalls = summary["app"]["drawCalls"];
-  const int textures = summary["app"]["distinctTextures"];
+  const int drawCalls = summary["drawing"]["drawCalls"];
+  const int textures = summary["drawing"]["distinctTextures"];
   EXPECT_LE(drawCalls, textures + 2);
 }
 
