@@ -38,6 +38,8 @@ TMXLayer::TMXLayer(TMXMapInfo* map, TMXLayerInfo* layer, TMXTileAtlas* atlas)
 
   slots_.resize(static_cast<std::size_t>(layer_->getWidth()) * static_cast<std::size_t>(layer_->getHeight()));
   const std::vector<std::uint32_t>& tiles = layer_->getTiles();
+  initialTiles_ = static_cast<std::size_t>(
+      std::count_if(tiles.begin(), tiles.end(), [](std::uint32_t raw) { return tmxGID(raw) != 0; }));
   for (int row = 0; row < layer_->getHeight(); ++row) {
     for (int column = 0; column < layer_->getWidth(); ++column) {
       // An empty cell has no quad yet, and most cells of a level are empty.
@@ -201,13 +203,20 @@ std::uint32_t TMXLayer::meshFor(Texture2D* texture) {
   if (inserted) {
     meshes_.push_back(makeRef<Mesh>(texture));
     freeQuads_.emplace_back();
+    // Most layers draw from one texture: its mesh takes all of them without growing step by step.
+    if (meshes_.size() == 1) meshes_[0]->vertices().reserve(initialTiles_ * Mesh::kVerticesPerQuad);
   }
   return found->second;
 }
 
 void TMXLayer::placeTile(int column, int row, std::uint32_t raw) {
   Slot& slot = slots_[indexOf(column, row)];
-  std::optional<TMXTileAtlas::TileImage> image = tmxGID(raw) == 0 ? std::nullopt : atlas_->imageForGID(raw);
+  // Neighbouring tiles often share a GID, whose image is then looked up once.
+  if (tmxGID(raw) != imageGid_) {
+    imageGid_ = tmxGID(raw);
+    image_ = imageGid_ == 0 ? std::nullopt : atlas_->imageForGID(raw);
+  }
+  const std::optional<TMXTileAtlas::TileImage>& image = image_;
   const std::uint32_t mesh = image ? meshFor(image->texture) : Slot::kNone;
   if (slot.mesh != Slot::kNone && slot.mesh != mesh) {
     meshes_[slot.mesh]->setQuad(slot.quad, kNoQuad);

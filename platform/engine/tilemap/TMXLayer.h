@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -107,6 +108,11 @@ class TMXLayer final : public Node {
   Size reach_;
   // What draw() hands over for one texture, kept to spare an allocation a frame.
   std::vector<DrawVertex> visibleVertices_;
+  // The tiles the layer was read with, which the first mesh makes room for.
+  std::size_t initialTiles_ = 0;
+  // The image of the GID placed last (flags aside); the atlas never changes.
+  std::uint32_t imageGid_ = 0;
+  std::optional<TMXTileAtlas::TileImage> image_;
 };
 
 }  // namespace rp
