@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Game/GameEngine.h"
+#include "Game/HudLayer.h"
 #include "Game/Level.h"
 #include "Game/Terrain/Terrain.h"
 #include "Game/Player.h"
@@ -147,6 +148,9 @@ bool inJoystickZone(rp::Point point) {
   return point.x < kJoystickZoneWidth * window.width && point.y < kJoystickZoneHeight * window.height;
 }
 
+// The HUD of the game scene, null when the app has none (or no scene was built).
+HudLayer* hudOf(const LevelLayer& layer) { return layer.useHud ? HudLayer::Instance(false) : nullptr; }
+
 // No touch drives the stick while its id is -1, whatever id the host gives its touches.
 bool drivesJoystick(const LevelLayer& layer, const rp::Touch* touch) {
   return joystickActive(layer) && layer.getJoystickTouchId() != -1 && touch->getId() == layer.getJoystickTouchId();
@@ -212,12 +216,23 @@ void LevelLayer::keyBackClicked() {
 rp::Scene* LevelLayer::scene() {
   rp::Scene* scene = rp::Scene::create();
   LevelLayer* layer = Instance();
+  // The HUD is made and configured once; a later scene shows the same one.
+  HudLayer* hud = nullptr;
+  if (layer->useHud) {
+    hud = HudLayer::Instance(false);
+    if (!hud) {
+      hud = HudLayer::Instance(true);
+      hud->configure();
+    }
+  }
   scene->addChild(layer);
   // Only the first scene takes the creation reference; a later one must not drop the singleton's.
   if (!sCreationReferenceGiven) {
     sCreationReferenceGiven = true;
     layer->release();
   }
+  // Above the game layer. The scene holds it; its creation reference was an autorelease.
+  if (hud) scene->addChild(hud);
   layer->setKeypadEnabled(true);
   return scene;
 }
@@ -256,6 +271,7 @@ void LevelLayer::loadLevel(const char* name) {
   unloadLevel();
   isExit = false;
   joystickTouchId = -1;
+  if (HudLayer* hud = hudOf(*this)) hud->reset();
   const std::string wanted = name && *name ? std::string(name) : getCurrentLevel();
   const int number = getLevelNumber(wanted.c_str());
   const std::string path = sMapOverride.empty() ? getLevelPathString(number) : sMapOverride;
@@ -289,7 +305,9 @@ void LevelLayer::unloadLevel() {
 void LevelLayer::enableCallbacks(bool on) {
   setTouchEnabled(on);
   setKeypadEnabled(on);
-  setAccelerometerEnabled(on && level && level->getSport() == kSportShoot);
+  // On-screen buttons, where the HUD has them, steer the shooter instead of tilt.
+  const HudLayer* hud = hudOf(*this);
+  setAccelerometerEnabled(on && level && level->getSport() == kSportShoot && !(hud && hud->useButtons()));
 }
 
 void LevelLayer::setZoom(float zoom) {
@@ -584,6 +602,7 @@ void LevelLayer::touchBegan(rp::Touch* touch) {
     joystickTouchId = touch->getId();
     joystickStart = point;
     joystickPosition = point;
+    if (HudLayer* hud = hudOf(*this)) hud->beginTouch(point);
     return;
   }
   if (level) level->onTouchBegan(point);
@@ -593,6 +612,7 @@ void LevelLayer::touchMoved(rp::Touch* touch) {
   rp::Point point = locationInGLFromTouch(touch);
   if (drivesJoystick(*this, touch)) {
     joystickPosition = clipTouch(point);
+    if (HudLayer* hud = hudOf(*this)) hud->updateTouch(joystickPosition);
     return;
   }
   if (level) level->onTouchMoved(point);
@@ -602,6 +622,7 @@ void LevelLayer::touchEnded(rp::Touch* touch) {
   const rp::Point point = locationInGLFromTouch(touch);
   if (drivesJoystick(*this, touch)) {
     joystickTouchId = -1;
+    if (HudLayer* hud = hudOf(*this)) hud->cancelTouch();
     return;
   }
   if (level) level->onTouchEnded(point);
@@ -610,6 +631,7 @@ void LevelLayer::touchEnded(rp::Touch* touch) {
 void LevelLayer::touchCancelled(rp::Touch* touch) {
   if (drivesJoystick(*this, touch)) {
     joystickTouchId = -1;
+    if (HudLayer* hud = hudOf(*this)) hud->cancelTouch();
     return;
   }
   if (level) level->cancelTouch();

@@ -72,8 +72,9 @@ class LevelLayer : public rp::Layer {
   // Calls `handler` for the first touch of `touches`; an empty set calls nothing.
   virtual void processTouches(const rp::TouchSet& touches, TouchHandler handler);
   // While the joystick is active (on in the app settings, level not complete), a touch that begins
-  // in the lower-left joystick zone drives the stick until it ends; every other touch goes to the
-  // level's touch model.
+  // in the lower-left joystick zone drives the stick until it ends, and the HUD's joystick images
+  // follow it; every other touch goes to the level's touch model. Touches on HUD buttons never
+  // arrive here.
   virtual void touchBegan(rp::Touch* touch);
   virtual void touchMoved(rp::Touch* touch);
   virtual void touchEnded(rp::Touch* touch);
@@ -81,7 +82,8 @@ class LevelLayer : public rp::Layer {
   virtual void touchCancelled(rp::Touch* touch);
 
   // Game layer and level loading.
-  // The game scene, autoreleased: the game layer, which receives the back key.
+  // The game scene, autoreleased: the game layer, which receives the back key, and above it the HUD
+  // when the app profile has a "hud" (made and configured on the first call).
   static rp::Scene* scene();
   // enter() on the singleton, when there is one.
   static void enterLevel();
@@ -90,14 +92,18 @@ class LevelLayer : public rp::Layer {
   // Leaves the level: unloaded, the director paused, the sounds stopped and the music paused.
   void exit();
   // Replaces the level by the level named `name` (empty: the current level; a name outside the
-  // catalogue: level 1), zooms, switches the callbacks on and starts the app's music.
+  // catalogue: level 1), zooms, switches the callbacks on and starts the app's music. The HUD's
+  // presses are forgotten and its joystick images go back to rest.
   void loadLevel(const char* name);
   void unloadLevel();
-  // Touches and the back key follow `on`; tilt only steers a loaded shooting level.
+  // Touches and the back key follow `on`; tilt only steers a loaded shooting level, and only when
+  // the HUD has no buttons to steer it with.
   void enableCallbacks(bool on);
   // Scales the layer about the window's centre.
   void setZoom(float zoom);
   bool isLevelComplete() const;
+  // The level being played, null while none is loaded.
+  Level* getLevel() const { return level; }
   static bool isCurrentLevelExit();
 
   // App settings.
