@@ -302,6 +302,12 @@ def pickup_tile(kind, k=0):
 
 # ---- HUD ----------------------------------------------------------------------------------
 
+# Drawn on a 48-pixel grid and shown 38 points wide: three buttons in a column with the walk
+# button beside them then leave the joystick's base at its rest place (0.15 of the width, 0.25 of
+# the 320-point height, 32 points round) clear of every button.
+HUD_BUTTON_SIZE = 38
+
+
 def hud_button(symbol, color):
     cv = Canvas(48, 48)
     cv.rect(2, 2, 46, 46, (250, 250, 255, 220), radius=10)
@@ -317,7 +323,7 @@ def hud_button(symbol, color):
     elif symbol == "grenade":
         cv.circle((24, 22), 10, c)
         cv.rect(21, 30, 27, 37, c, radius=1)
-    return cv.image()
+    return cv.img.resize((HUD_BUTTON_SIZE, HUD_BUTTON_SIZE), Image.LANCZOS)
 
 
 def hud_bar():
@@ -332,9 +338,11 @@ def hud_bar():
 
 
 def hud_fill():
-    cv = Canvas(116, 16)
-    cv.rect(2, 2, 114, 14, (120, 220, 250), radius=6, outline=False)
-    cv.rect(2, 9, 114, 14, (80, 180, 240), radius=4, outline=False)
+    # As large as the frame, which the HUD places flush with it in the upper right corner, with the
+    # colour tucked one pixel under the frame's 4-pixel border all round.
+    cv = Canvas(120, 20)
+    cv.rect(3, 3, 117, 17, (120, 220, 250), radius=6, outline=False)
+    cv.rect(3, 10, 117, 17, (80, 180, 240), radius=4, outline=False)
     return cv.image()
 
 
