@@ -148,9 +148,6 @@ bool inJoystickZone(rp::Point point) {
   return point.x < kJoystickZoneWidth * window.width && point.y < kJoystickZoneHeight * window.height;
 }
 
-// The HUD of the game scene, null when the app has none (or no scene was built).
-HudLayer* hudOf(const LevelLayer& layer) { return layer.useHud ? HudLayer::Instance(false) : nullptr; }
-
 // No touch drives the stick while its id is -1, whatever id the host gives its touches.
 bool drivesJoystick(const LevelLayer& layer, const rp::Touch* touch) {
   return joystickActive(layer) && layer.getJoystickTouchId() != -1 && touch->getId() == layer.getJoystickTouchId();
@@ -271,7 +268,7 @@ void LevelLayer::loadLevel(const char* name) {
   unloadLevel();
   isExit = false;
   joystickTouchId = -1;
-  if (HudLayer* hud = hudOf(*this)) hud->reset();
+  if (HudLayer* hud = getHud()) hud->reset();
   const std::string wanted = name && *name ? std::string(name) : getCurrentLevel();
   const int number = getLevelNumber(wanted.c_str());
   const std::string path = sMapOverride.empty() ? getLevelPathString(number) : sMapOverride;
@@ -306,7 +303,7 @@ void LevelLayer::enableCallbacks(bool on) {
   setTouchEnabled(on);
   setKeypadEnabled(on);
   // On-screen buttons, where the HUD has them, steer the shooter instead of tilt.
-  const HudLayer* hud = hudOf(*this);
+  const HudLayer* hud = getHud();
   setAccelerometerEnabled(on && level && level->getSport() == kSportShoot && !(hud && hud->useButtons()));
 }
 
@@ -320,6 +317,8 @@ void LevelLayer::setZoom(float zoom) {
 }
 
 bool LevelLayer::isLevelComplete() const { return level && level->getIsComplete(); }
+
+HudLayer* LevelLayer::getHud() const { return useHud ? HudLayer::Instance(false) : nullptr; }
 
 bool LevelLayer::isCurrentLevelExit() {
   const LevelLayer* layer = instance.load();
@@ -602,7 +601,7 @@ void LevelLayer::touchBegan(rp::Touch* touch) {
     joystickTouchId = touch->getId();
     joystickStart = point;
     joystickPosition = point;
-    if (HudLayer* hud = hudOf(*this)) hud->beginTouch(point);
+    if (HudLayer* hud = getHud()) hud->beginTouch(point);
     return;
   }
   if (level) level->onTouchBegan(point);
@@ -612,7 +611,7 @@ void LevelLayer::touchMoved(rp::Touch* touch) {
   rp::Point point = locationInGLFromTouch(touch);
   if (drivesJoystick(*this, touch)) {
     joystickPosition = clipTouch(point);
-    if (HudLayer* hud = hudOf(*this)) hud->updateTouch(joystickPosition);
+    if (HudLayer* hud = getHud()) hud->updateTouch(joystickPosition);
     return;
   }
   if (level) level->onTouchMoved(point);
@@ -622,7 +621,7 @@ void LevelLayer::touchEnded(rp::Touch* touch) {
   const rp::Point point = locationInGLFromTouch(touch);
   if (drivesJoystick(*this, touch)) {
     joystickTouchId = -1;
-    if (HudLayer* hud = hudOf(*this)) hud->cancelTouch();
+    if (HudLayer* hud = getHud()) hud->cancelTouch();
     return;
   }
   if (level) level->onTouchEnded(point);
@@ -631,7 +630,7 @@ void LevelLayer::touchEnded(rp::Touch* touch) {
 void LevelLayer::touchCancelled(rp::Touch* touch) {
   if (drivesJoystick(*this, touch)) {
     joystickTouchId = -1;
-    if (HudLayer* hud = hudOf(*this)) hud->cancelTouch();
+    if (HudLayer* hud = getHud()) hud->cancelTouch();
     return;
   }
   if (level) level->cancelTouch();

@@ -7,6 +7,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
+class HudLayer;
 class KITProfile;
 class Level;
 
@@ -104,6 +105,8 @@ class LevelLayer : public rp::Layer {
   bool isLevelComplete() const;
   // The level being played, null while none is loaded.
   Level* getLevel() const { return level; }
+  // The HUD this layer feeds: null when the app profile has no "hud" or no game scene was built.
+  HudLayer* getHud() const;
   static bool isCurrentLevelExit();
 
   // App settings.
