@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -56,6 +57,14 @@ TEST_P(CatalogueLevelsTest, PlaysHeadlessAndDrawsTheLevel) {
   const rptest::ColourCount colours = rptest::ColourCount::of(*image);
   EXPECT_GT(colours.distinct, 1u);
   EXPECT_LT(colours.commonestShare, 0.9) << "one colour covers the frame";
+
+  // The app profile's HUD is drawn over every level: its walk button, slot 4 ("ll2", 38 points,
+  // centred at (59, 20)), shows its orange face left of its white arrow.
+  const std::uint8_t* face = image->pixelAt(48, 300);
+  EXPECT_GT(face[0], 190);
+  EXPECT_GT(face[0] - face[2], 100) << "not the button's orange";
+  const std::uint8_t* arrow = image->pixelAt(59, 300);
+  EXPECT_EQ(arrow[0] & arrow[1] & arrow[2], 255) << "not the button's white arrow";
 }
 
 // The same input played twice, drawn and without drawing: everything the game did is the same, and
