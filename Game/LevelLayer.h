@@ -103,8 +103,6 @@ class LevelLayer : public rp::Layer {
   // Scales the layer about the window's centre.
   void setZoom(float zoom);
   bool isLevelComplete() const;
-  // The level being played, null while none is loaded.
-  Level* getLevel() const { return level; }
   // The HUD this layer feeds: null when the app profile has no "hud" or no game scene was built.
   HudLayer* getHud() const;
   static bool isCurrentLevelExit();

@@ -10,13 +10,13 @@
 #include "Game/HudLayer.h"
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
+#include "StartupFixture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/ControlButton.h"
 #include "engine/text/LabelBMFont.h"
-#include "game/startup/StartupFixture.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ const std::string kFullHud =
 // ("field", a running level, and "range", a shooting level from tests/data/game/hud), with the
 // touch joystick on and an app profile whose "hud" dictionary holds `hudEntries` (no "hud" at all
 // for null). The first level is loaded.
-class HudLayerTest : public StartupTest {
+class HudLayerTest : public StartupFixture {
  protected:
   using Points = std::vector<rp::Director::TouchPoint>;
 
   void SetUp() override {
-    StartupTest::SetUp();
+    StartupFixture::SetUp();
     fs::copy(rptest::testData("game/flow"), content_.path(), fs::copy_options::recursive);
     fs::copy(rptest::testData("game/hud"), content_.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
