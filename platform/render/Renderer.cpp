@@ -230,6 +230,11 @@ Renderer::Command* Renderer::batchFor(CommandKind kind, GLProgram* program, Text
       last->blend == blend && !(kind == CommandKind::kQuads && last->vertexCount >= kMaxQuadsPerCall * 4)) {
     return last;
   }
+  return &startCommand(kind, program, texture, blend);
+}
+
+Renderer::Command& Renderer::startCommand(CommandKind kind, GLProgram* program, Texture2D* texture,
+                                          const BlendFunc& blend) {
   Command command;
   command.kind = kind;
   command.program = program;
@@ -237,7 +242,7 @@ Renderer::Command* Renderer::batchFor(CommandKind kind, GLProgram* program, Text
   command.blend = blend;
   command.firstVertex = vertices_.size();
   commands_.push_back(std::move(command));
-  return &commands_.back();
+  return commands_.back();
 }
 
 GLProgram* Renderer::programNamed(const std::string& name) {
@@ -253,16 +258,10 @@ void Renderer::addVertices(CommandKind kind, const std::string& programName, Tex
   if (!vertices || count == 0) return;
   GLProgram* program = programNamed(programName);
   if (!program) return;
-  Command command;
-  command.kind = kind;
-  command.program = program;
-  command.texture = texture;
-  command.blend = blend;
-  command.firstVertex = vertices_.size();
+  Command& command = startCommand(kind, program, texture, blend);
   command.vertexCount = count;
   command.modelView = modelView_;
   vertices_.insert(vertices_.end(), vertices, vertices + count);
-  commands_.push_back(std::move(command));
 }
 
 void Renderer::drawTriangleStrip(const std::string& programName, Texture2D* texture, const DrawVertex* vertices,

@@ -140,8 +140,10 @@ class Renderer final : public DrawContext {
   void execute(const Command& command, const GLMatrix4& projection);
   void collectUnused();
 
-  // The command the next vertices of `kind` may join, or null.
+  // The command the next vertices of `kind` join: the last one when it can take them, else a new one.
   Command* batchFor(CommandKind kind, GLProgram* program, Texture2D* texture, const BlendFunc& blend);
+  // A new command of no vertices yet, starting at the end of vertices_.
+  Command& startCommand(CommandKind kind, GLProgram* program, Texture2D* texture, const BlendFunc& blend);
 
   std::vector<DrawVertex> vertices_;
   std::vector<Command> commands_;
