@@ -370,6 +370,7 @@ rp::Sprite* Level::addFullscreenAnim(const char* name) {
 }
 
 void Level::update(float dt) {
+  events.setFrame(++updateCount);
   if (isPaused) {
     if (isTouched) pause(false);
     return;
@@ -424,6 +425,7 @@ void Level::completeLevel(bool success) {
   if (isComplete) return;
   isComplete = true;
   isCompleteSuccess = success;
+  events.add(LevelEvents::Kind::kComplete, success ? "success" : "fail");
   completeTime = KITApp::getCurrentTimeInSeconds();
   objectsOnLevelComplete(success);
   const bool fading = success && crossFade();
@@ -483,6 +485,7 @@ void Level::updateObstacles() {
 
 void Level::onScore(int points) {
   score += points;
+  events.add(LevelEvents::Kind::kScore, {}, points);
   rp::AudioEngine::shared().playEffect(kScoreSfx, false);
   if (!isComplete) {
     addScoreFont();

@@ -8,6 +8,7 @@
 
 #include <box2d/box2d.h>
 
+#include "Game/LevelEvents.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Color.h"
@@ -177,6 +178,9 @@ class Level : public rp::Node, public b2ContactListener {
   bool takeSwipe(b2Vec2& out);
   bool takeTap();
 
+  // What happened in this level so far, each event with the number of the update it came in.
+  LevelEvents& getEvents() { return events; }
+  const LevelEvents& getEvents() const { return events; }
   Player* getPlayer() const { return player; }
   b2World* getWorld() const { return world.get(); }
   eSport getSport() const { return sport; }
@@ -288,6 +292,9 @@ class Level : public rp::Node, public b2ContactListener {
   // The treadmill: the player's x at the last shift and the visible updates since.
   float scrollLastX = 0;
   float scrollFrames = 0;
+  LevelEvents events;
+  // Every call of update, paused or not: the frame number of the level's events.
+  int updateCount = 0;
 
   // Construction proper; a content error stops it and the constructor tears down what was built.
   void build(const char* path);

@@ -152,12 +152,13 @@ TEST_F(WorldTest, TheTreadmillShiftsTheGroundByTheDistanceCoveredEverySixtySecon
   ASSERT_EQ(level.getScrollLayer2(), &layer("clouds"));
   const b2Vec2 ground = level.getTileBodies().front()->GetPosition();
   Player* player = level.getPlayer();
-  // The player runs 4 points a frame; the ground follows only at the shifts.
+  // The player runs 4 points a frame; the ground follows only at the shifts. It is held clear of
+  // the ground, so that no contact pushes its body sideways.
+  constexpr float kClearOfTheGround = 3.0f;
   int update = 0;
   const auto runTo = [&](int last) {
     for (; update < last; ++update) {
-      const b2Vec2 at = player->getBody()->GetPosition();
-      player->getBody()->SetTransform(b2Vec2(static_cast<float>(update) * 4 / 32, at.y), 0);
+      player->getBody()->SetTransform(b2Vec2(static_cast<float>(update) * 4 / 32, kClearOfTheGround), 0);
       level.update(1.0f / 60);
     }
   };

@@ -1,0 +1,29 @@
+#include "Game/LevelEvents.h"
+
+#include <utility>
+
+const char* LevelEvents::nameOf(Kind kind) {
+  switch (kind) {
+    case Kind::kStart:
+      return "start";
+    case Kind::kJump:
+      return "jump";
+    case Kind::kFly:
+      return "fly";
+    case Kind::kLand:
+      return "land";
+    case Kind::kPickup:
+      return "pickup";
+    case Kind::kScore:
+      return "score";
+    case Kind::kDeath:
+      return "death";
+    case Kind::kComplete:
+      return "complete";
+  }
+  return "unknown";
+}
+
+void LevelEvents::add(Kind kind, std::string detail, int amount) {
+  events_.push_back({frame_, kind, std::move(detail), amount});
+}

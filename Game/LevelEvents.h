@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What happened in one level, in order, for whoever reports on a run (the desktop host's summary):
+// each event carries the number of the level update it happened in, which counts every call of
+// Level::update from the first, so the same input gives the same numbers whether or not anything
+// is drawn.
+class LevelEvents {
+ public:
+  enum class Kind { kStart, kJump, kFly, kLand, kPickup, kScore, kDeath, kComplete };
+
+  struct Event {
+    int frame = 0;
+    Kind kind = Kind::kStart;
+    // kPickup: the pickup type's name; kDeath: the cause; kComplete: "success" or "fail".
+    std::string detail;
+    // kScore: the points scored.
+    int amount = 0;
+  };
+
+  // The event's name in reports: "start", "jump", "fly", "land", "pickup", "score", "death",
+  // "complete".
+  static const char* nameOf(Kind kind);
+
+  // The update the level is in; later events carry it.
+  void setFrame(int frame) { frame_ = frame; }
+  int getFrame() const { return frame_; }
+  void add(Kind kind, std::string detail = {}, int amount = 0);
+  const std::vector<Event>& getEvents() const { return events_; }
+
+ private:
+  int frame_ = 0;
+  std::vector<Event> events_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// The kinds of projectile a player or an enemy fires.
+enum eProjectileClass {
+  kProjectileDefault,
+  kProjectileGrenade,
+  kProjectileCannonBall,
+};
