@@ -7,7 +7,9 @@
 
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
+#include "Game/LevelEvents.h"
 #include "Game/LevelLayer.h"
+#include "Game/Player.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GraphicsHooks.h"
@@ -20,8 +22,36 @@
 #include "render/ShaderCache.h"
 
 namespace rp {
-
 namespace {
+
+nlohmann::json eventJson(const LevelEvents::Event& event) {
+  nlohmann::json json = {{"frame", event.frame}, {"event", LevelEvents::nameOf(event.kind)}};
+  switch (event.kind) {
+    case LevelEvents::Kind::kPickup:
+      json["type"] = event.detail;
+      break;
+    case LevelEvents::Kind::kScore:
+      json["points"] = event.amount;
+      break;
+    case LevelEvents::Kind::kDeath:
+      json["cause"] = event.detail;
+      break;
+    case LevelEvents::Kind::kComplete:
+      json["result"] = event.detail;
+      break;
+    default:
+      break;
+  }
+  return json;
+}
+
+nlohmann::json playerJson(const Player& player) {
+  const b2Vec2 velocity = player.getBody() ? player.getBody()->GetLinearVelocity() : b2Vec2(0, 0);
+  return {{"position", {{"x", player.getPositionX()}, {"y", player.getPositionY()}}},
+          {"velocity", {{"x", velocity.x}, {"y", velocity.y}}},
+          {"state", Player::kStateNames[player.getState()]},
+          {"alive", player.getHealth() > 0}};
+}
 
 // The error panel sits above the game layer and the HUD.
 constexpr int kContentErrorZ = 10000;
@@ -165,6 +195,14 @@ void GameHostApp::watchLevel() {
     }
   } else if (resultLevelLoaded_) {
     score_ = level->getScore();
+  } else {
+    return;
+  }
+  if (const Player* player = level->getPlayer()) player_ = playerJson(*player);
+  const std::vector<LevelEvents::Event>& events = level->getEvents().getEvents();
+  if (events_.size() != events.size()) {
+    events_ = nlohmann::json::array();
+    for (const LevelEvents::Event& event : events) events_.push_back(eventJson(event));
   }
 }
 
@@ -180,6 +218,8 @@ nlohmann::json GameHostApp::details() const {
   return details;
 }
 
-nlohmann::json GameHostApp::outcome() const { return {{"level", level_}, {"result", result_}, {"score", score_}}; }
+nlohmann::json GameHostApp::outcome() const {
+  return {{"level", level_}, {"result", result_}, {"score", score_}, {"player", player_}, {"events", events_}};
+}
 
 }  // namespace rp

@@ -52,6 +52,10 @@ class GameHostApp final : public HostApp {
   // "level": {"number", "name"} of the catalogue level played first, or {"map": path}; null before
   // any level was loaded. "result": "success" or "fail" from the first completed level, "none"
   // while none completed. "score": that level's score, or the playing level's while none completed.
+  // "player": that level's player as last seen, its "position" (level points), "velocity" (m/s),
+  // "state" and "alive"; null before any. "events": what happened in that level, each with its
+  // "frame" (the level's update number) and "event" name, and "type" for a pickup, "points" for a
+  // score, "cause" for a death, "result" for the completion.
   nlohmann::json outcome() const override;
 
   // See SceneHostApp::continueAfterEnd.
@@ -77,6 +81,8 @@ class GameHostApp final : public HostApp {
   nlohmann::json level_;
   std::string result_ = "none";
   int score_ = 0;
+  nlohmann::json player_;
+  nlohmann::json events_ = nlohmann::json::array();
   // The completed level whose result was taken is still the one loaded, so its score still counts.
   bool resultLevelLoaded_ = false;
   std::unique_ptr<MapWatcher> watcher_;

@@ -626,9 +626,10 @@ def ski1():
     L.prop("music", "music/snow.mp3")
     L.prop("fixedCamera", "true", "bool")
     L.ground(0, 40, 3)
-    L.player(14, 3)
-    L.message(13, 3, "A skier never hurries$tap, and the prize comes to you", pause=True, height=6)
-    L.chest(14, 20)
+    # A skier glides on at its least speed from the first tap, so the goal waits ahead on the flat.
+    L.player(6, 3)
+    L.message(5, 3, "A skier never hurries$tap, and glide to the prize", pause=True, height=6)
+    L.chest(32, 3)
     for x in (4, 8, 24, 30, 36):
         L.tree(x, 3)
     return L
@@ -639,16 +640,16 @@ def ski2():
     L.prop("music", "music/snow.mp3")
     L.prop("color", "214,228,244")
     L.ground(0, 64, 2)
-    # A frictionless ice run: the goal slides down to the skier waiting at its foot.
+    # A frictionless ice run: from the first tap the skier glides down it and on to the goal.
     for k in range(19):
         x = 4 + k
         y = 20 - k
         L.slope(x, y, down=True)
         L.fill(x, x + 1, 0, y)
     L.fill(0, 4, 0, 21)
-    L.player(40, 2)
-    L.message(39, 2, "Here it comes!", height=6)
-    L.chest(7, 22)
+    L.player(1, 21)
+    L.message(1, 21, "Tap, and down you go!", height=4)
+    L.chest(44, 2)
     for x in (28, 34, 50, 56, 60):
         L.tree(x, 2)
     return L
