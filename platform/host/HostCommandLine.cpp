@@ -64,6 +64,9 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   headlessOnly.push_back(
       app.add_option("--input", options.inputFile, "input script played during a headless run")->check(CLI::ExistingFile));
   CLI::Option* seed = app.add_option("--seed", options.seed, "seed of the random numbers (headless default 0)");
+  CLI::Option* record = app.add_option("--record", options.recordFile,
+                                       "write what is played as an input script for --headless --input; in a window the "
+                                       "level plays without the menu on 1/60 s frames, with seed 0 unless --seed");
   headlessOnly.push_back(app.add_option("--screenshot", options.screenshot, "PNG of the last frame"));
   CLI::Option* every = app.add_option("--screenshot-every", options.screenshotEvery, "a PNG every N frames")
                            ->check(CLI::Range(1, kMaxFrames));
@@ -80,6 +83,7 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   CLI::Option* pattern =
       app.add_flag("--test-pattern", options.testPattern, "show a test pattern of the input instead of the game");
   pattern->excludes(demo);
+  record->excludes(demo)->excludes(pattern);
   CLI::Option* level = app.add_option("--level", options.level,
                                       "start the game at this level (1 is the first) instead of showing the menu first")
                            ->check(CLI::PositiveNumber)
@@ -121,7 +125,7 @@ std::optional<HostOptions> HostCommandLine::parse(int argc, const char* const* a
   // The game reads relative names from inside the content root, the user means the working directory.
   if (!options.map.empty()) options.map = std::filesystem::absolute(options.map).lexically_normal().string();
   if (options.headless && options.frames == 0) options.frames = kDefaultHeadlessFrames;
-  if (!options.headless && seed->count() == 0) {
+  if (!options.headless && seed->count() == 0 && record->count() == 0) {
     // A player expects a different game each time; only headless runs must repeat.
     options.seed = static_cast<long>(std::random_device{}());
   }

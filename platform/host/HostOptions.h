@@ -24,6 +24,9 @@ struct HostOptions {
   // A PNG every this many frames into screenshotDir; 0 for none.
   int screenshotEvery = 0;
   std::string screenshotDir;
+  // Input script written with what was played (InputRecorder); empty for none. In a window it
+  // plays the level without the menu, on 1/60 s frames.
+  std::string recordFile;
   // JSON summary written at the end of a headless run; empty for none.
   std::string summary;
   // Window mode: the frame rate, for now in the window title.

@@ -16,6 +16,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "host/FrameRateCounter.h"
+#include "host/HeadlessHost.h"
 #include "host/SdlInputTranslator.h"
 #include "host/SdlMixerAudioBackend.h"
 #include "host/SdlWindowContext.h"
@@ -27,6 +28,9 @@ namespace rp {
 namespace {
 
 constexpr const char* kTitle = "Ridgeplay";
+// Wall time for pacing and the frame rate, whichever clock the game sees.
+double realSeconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
 // How long to sleep between event checks while in the background.
 constexpr int kBackgroundWaitMilliseconds = 100;
 
@@ -79,7 +83,13 @@ int WindowHost::run(HostApp& app) {
   SdlSession sdl;
   SdlWindowContext window(kTitle, options_.size, true);
   RunResources resources(app);
-  Clock::useRealTime();
+  // A recording is replayed headless on 1/60 s frames, so it is made on them.
+  const bool fixedFrames = !options_.recordFile.empty();
+  if (fixedFrames) {
+    Clock::useFrameClock(HeadlessHost::kClockStartSeconds);
+  } else {
+    Clock::useRealTime();
+  }
   resetDefaultGLState();
   if (!ShaderCache::shared().loadDefaultShaders()) {
     throw std::runtime_error("the default shader programs do not build (the log has GL's reasons)");
@@ -96,10 +106,17 @@ int WindowHost::run(HostApp& app) {
   app.onSurfaceSize(drawable);
 
   FrameRateCounter frameRate;
+  double frameStart = realSeconds();
+  bool clockAhead = false;
   double lastFrame = Clock::nowSeconds();
   int framesShown = 0;
   bool running = true;
   while (running) {
+    // As headless, the clock moves on once a frame, before the frame's input arrives.
+    if (fixedFrames && !clockAhead) {
+      Clock::advance(kFrameSeconds);
+      clockAhead = true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
@@ -114,7 +131,7 @@ int WindowHost::run(HostApp& app) {
         if (wasBackground && !input.isBackground()) {
           // The time away is no frame time.
           lastFrame = Clock::nowSeconds();
-          frameRate.restart(lastFrame);
+          frameRate.restart(realSeconds());
         }
       }
     }
@@ -125,21 +142,27 @@ int WindowHost::run(HostApp& app) {
     }
 
     double now = Clock::nowSeconds();
-    double dt = std::clamp(now - lastFrame, 0.0, kMaxFrameSeconds);
+    double dt = fixedFrames ? kFrameSeconds : std::clamp(now - lastFrame, 0.0, kMaxFrameSeconds);
     lastFrame = now;
     app.onFrame(dt);
+    clockAhead = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.width, drawable.height);
     app.render(drawable);
     window.swapBuffers();
     ++framesShown;
-    if (!window.hasVsync()) {
+    if (fixedFrames) {
+      // Game time moves 1/60 s a frame: a faster display would play the level too fast.
+      double spare = kFrameSeconds - (realSeconds() - frameStart);
+      if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000));
+      frameStart = realSeconds();
+    } else if (!window.hasVsync()) {
       // Without vsync nothing paces the loop: it would spin a core drawing frames nobody sees.
       double spare = kFrameSeconds - (Clock::nowSeconds() - now);
       if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000));
     }
 
-    if (std::optional<double> rate = frameRate.frame(Clock::nowSeconds()); rate && options_.showFps) {
+    if (std::optional<double> rate = frameRate.frame(realSeconds()); rate && options_.showFps) {
       char title[64];
       std::snprintf(title, sizeof title, "%s - %.1f fps", kTitle, *rate);
       window.setTitle(title);
@@ -148,6 +171,7 @@ int WindowHost::run(HostApp& app) {
     if (app.isFinished()) running = false;
   }
   checkGLError("window run");
+  if (fixedFrames) Clock::useRealTime();
   return framesShown;
 }
 

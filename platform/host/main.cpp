@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Game/LevelLayer.h"
 #include "engine/base/Log.h"
@@ -13,6 +14,7 @@
 #include "host/GameHostApp.h"
 #include "host/HeadlessHost.h"
 #include "host/HostCommandLine.h"
+#include "host/InputRecorder.h"
 #include "host/LevelMenuHostApp.h"
 #include "host/SceneHostApp.h"
 #include "host/TestPatternApp.h"
@@ -31,8 +33,9 @@ std::unique_ptr<rp::HostApp> makeApp(const rp::HostOptions& options) {
     return std::make_unique<rp::SceneHostApp>();
   }
   if (!options.map.empty()) return std::make_unique<rp::GameHostApp>(options.map, options.watch);
-  // Headless runs play one level from start to end; a player picks levels from the menu.
-  if (!options.headless) return std::make_unique<rp::LevelMenuHostApp>(options.level);
+  // Headless runs and recordings play one level from start to end; a player picks levels from the
+  // menu.
+  if (!options.headless && options.recordFile.empty()) return std::make_unique<rp::LevelMenuHostApp>(options.level);
   if (options.level > 0) LevelLayer::setCurrentLevel(options.level);
   return std::make_unique<rp::GameHostApp>();
 }
@@ -42,6 +45,17 @@ std::unique_ptr<rp::HostApp> makeApp(const rp::HostOptions& options) {
 void shutDown() {
   rp::Director::shared()->reset();
   delete KITApp::sharedApp();
+}
+
+// What a replay of the recording needs on its command line besides --input.
+std::string recordingHeader(const rp::HostOptions& options) {
+  std::string header = "ridgeplay recording, replay with --headless";
+  if (!options.map.empty()) {
+    header += " --map " + options.map;
+  } else if (options.level > 0) {
+    header += " --level " + std::to_string(options.level);
+  }
+  return header + " --seed " + std::to_string(options.seed);
 }
 
 }  // namespace
@@ -55,10 +69,13 @@ int main(int argc, char** argv) {
     rp::FileUtils::shared().setRootDirectory(options->root);
     rp::SettingsStore::shared().setDataDirectory(options->dataDir);
     std::unique_ptr<rp::HostApp> app = makeApp(*options);
+    std::optional<rp::InputRecorder> recorder;
+    if (!options->recordFile.empty()) recorder.emplace(*app, options->recordFile, recordingHeader(*options));
+    rp::HostApp& played = recorder ? static_cast<rp::HostApp&>(*recorder) : *app;
     if (options->headless) {
-      rp::HeadlessHost(*options).run(*app);
+      rp::HeadlessHost(*options).run(played);
     } else {
-      rp::WindowHost(*options).run(*app);
+      rp::WindowHost(*options).run(played);
     }
   } catch (const std::exception& error) {
     rp::log("ridgeplay: %s", error.what());
