@@ -78,7 +78,11 @@ TEST_P(GameHostAppOutcomeTest, TheOutcomeKeepsTheFirstCompletedLevelsResultAndSc
   const bool success = GetParam();
   const std::string expected = success ? "success" : "fail";
   rp::GameHostApp app;
-  EXPECT_EQ(app.outcome(), (nlohmann::json{{"level", nullptr}, {"result", "none"}, {"score", 0}}));
+  EXPECT_EQ(app.outcome(), (nlohmann::json{{"level", nullptr},
+                                           {"result", "none"},
+                                           {"score", 0},
+                                           {"player", nullptr},
+                                           {"events", nlohmann::json::array()}}));
   app.onSurfaceSize({480, 320});
   LevelLayer* layer = LevelLayer::Instance();
   LevelProbe::setScore(*layer->getLevel(), 12);
@@ -93,14 +97,21 @@ TEST_P(GameHostAppOutcomeTest, TheOutcomeKeepsTheFirstCompletedLevelsResultAndSc
   app.onFrame(1 / 60.0);
   EXPECT_EQ(app.outcome()["result"], expected);
   EXPECT_EQ(app.outcome()["score"], 35) << "the completed level still counts while it is loaded";
+  const nlohmann::json player = app.outcome()["player"];
+  EXPECT_EQ(player["alive"], true);
+  EXPECT_EQ(player["state"], "standing");
 
   layer->loadLevel("");
   app.onFrame(1 / 60.0);
   LevelProbe::setScore(*layer->getLevel(), 3);
   LevelProbe::setComplete(*layer->getLevel(), true, !success);
   app.onFrame(1 / 60.0);
-  EXPECT_EQ(app.outcome(),
-            (nlohmann::json{{"level", {{"number", 1}, {"name", "meadow"}}}, {"result", expected}, {"score", 35}}));
+  EXPECT_EQ(app.outcome(), (nlohmann::json{{"level", {{"number", 1}, {"name", "meadow"}}},
+                                           {"result", expected},
+                                           {"score", 35},
+                                           {"player", player},
+                                           {"events", nlohmann::json::array()}}))
+      << "the player and events are those of the first completed level too";
   app.onSurfaceDestroyed();
 }
 
