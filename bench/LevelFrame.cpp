@@ -15,6 +15,8 @@
 //                texture cache, textures and all, taken once before the loop.
 //   loadGrowth   pilot1 and the map ten times as long loaded alternately: "tenfold" is how many
 //                times longer the long one takes, 10 for a load that grows linearly.
+//   runningFrame a frame of run2 while its runner runs (the player's hooks and contacts and the
+//                camera at work, not a still scene) against a bare step of that world.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
+#include "Game/Player.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
@@ -42,6 +45,10 @@
 namespace {
 
 constexpr const char* kLevelPath = "levels/pilot1.tmx";
+constexpr const char* kRunningLevelPath = "levels/run2.tmx";
+// run2's first spikes are 31 m ahead of its runner, which covers 2 × 8 / 60 m an iteration (the
+// level's step and the bare one): it goes back to the start before it gets there.
+constexpr int kRunFrames = 100;
 constexpr float kFrame = 1.0f / 60;
 using Clock = std::chrono::steady_clock;
 using Micro = std::chrono::duration<double, std::micro>;
@@ -172,6 +179,37 @@ void levelFrame(benchmark::State& state) {
   unload(level);
 }
 
+void runningFrame(benchmark::State& state) {
+  useShippedContent();
+  auto* level = new Level(kRunningLevelPath);
+  Player* player = level->getPlayer();
+  for (int frame = 0; frame < 120; ++frame) level->update(kFrame);
+  const b2Vec2 start = player->getBody()->GetPosition();
+  // The first touch starts the run; it lasts two frames so that a physics step sees it.
+  level->onTouchBegan(rp::Point(240, 160));
+  level->update(kFrame);
+  level->update(kFrame);
+  level->onTouchEnded(rp::Point(240, 160));
+  Clock::duration game{};
+  Clock::duration bare{};
+  int frames = 0;
+  for (auto _ : state) {
+    if (++frames % kRunFrames == 0) player->getBody()->SetTransform(start, 0);
+    const auto begin = Clock::now();
+    level->update(kFrame);
+    const auto updated = Clock::now();
+    level->getWorld()->Step(kFrame, 8, 1);
+    const auto stepped = Clock::now();
+    game += updated - begin;
+    bare += stepped - updated;
+    rp::AutoreleasePool::shared().drain();
+  }
+  if (level->getIsComplete() || player->getVelocity().x <= 0) state.SkipWithError("the runner stopped running");
+  report(state, game, bare);
+  state.counters["bodies"] = level->getWorld()->GetBodyCount();
+  unload(level);
+}
+
 void levelLoad(benchmark::State& state, const std::string& which) {
   useShippedContent();
   const std::string file = levelFile(which);
@@ -234,6 +272,7 @@ void loadGrowth(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(levelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(runningFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(levelLoad, pilot1, std::string("pilot1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(levelLoad, pilot1x10, std::string("pilot1x10"))->Unit(benchmark::kMillisecond);
 BENCHMARK(loadGrowth)->Unit(benchmark::kMillisecond);
