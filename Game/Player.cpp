@@ -83,10 +83,9 @@ void Player::update(float dt) {
 bool Player::isInWorldStep() const { return body && body->GetWorld()->IsLocked(); }
 
 void Player::actOnStepOutcomes() {
-  if (*pendingDeathCause) {
-    const char* cause = pendingDeathCause;
-    pendingDeathCause = "";
-    dieOf(cause);
+  if (deathPending) {
+    deathPending = false;
+    die();
   }
   if (pendingCompletion != kNoCompletion) {
     const bool success = pendingCompletion == kCompletionSuccess;
@@ -234,16 +233,17 @@ void Player::updateContacts() {
 
 void Player::dieOf(const char* cause) {
   if (!isAlive() || !level || level->getIsComplete()) return;
-  if (isInWorldStep()) {
-    if (!*pendingDeathCause) pendingDeathCause = cause;
-    return;
-  }
-  deathCause = cause;
+  // The first cause of a step stands: deaths caused twice act once.
+  if (!deathPending) deathCause = cause;
   die();
 }
 
 void Player::die() {
   if (!isAlive() || !level || level->getIsComplete()) return;
+  if (isInWorldStep()) {
+    deathPending = true;
+    return;
+  }
   if (!*deathCause) deathCause = "die";
   health = 0;
   stopSound();

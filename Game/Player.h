@@ -68,7 +68,9 @@ class Player : public Character {
   void onLevelComplete(bool success) override;
   // The contact flags from the sensor counters.
   void updateContacts() override;
-  // Once only, while alive and the level runs: stops and completes the level with failure.
+  // Once only, while alive and the level runs: stops and completes the level with failure. Inside
+  // the world step, where the body may not be changed, the death waits for the player's update
+  // that follows the step.
   void die() override;
   void onLanded() override;
 
@@ -161,8 +163,7 @@ class Player : public Character {
   const char* getDeathCause() const { return deathCause; }
 
  protected:
-  // Records the cause for the level's events, then dies; inside the world step the death waits
-  // for the player's next update, which follows that step.
+  // Records the cause for the level's events, then dies.
   void dieOf(const char* cause);
 
   float runSpeed = 8.0f;
@@ -211,6 +212,6 @@ class Player : public Character {
 
   int state = kPlayerStateStanding;
   const char* deathCause = "";
-  const char* pendingDeathCause = "";
+  bool deathPending = false;
   int pendingCompletion = kNoCompletion;
 };
