@@ -17,7 +17,7 @@
 // A level of tests/data/game/player (32-point tiles and metres, a 480 × 320 window, the frame
 // clock) whose player stands just above the ground: "track" (Run: a wall at tile 30, a deadly
 // block at tiles 48 and 49, a feather and a star out of reach), "jump" (Jump) and "ski" (Ski, the
-// plain player).
+// plain player, whose profile sets "boostForce" to 5).
 class PlayerFixture : public LevelBuildTest {
  protected:
   static constexpr float kFrame = 1.0f / 60;
@@ -32,6 +32,8 @@ class PlayerFixture : public LevelBuildTest {
   void TearDown() override {
     LevelBuildTest::TearDown();
     rp::Clock::useRealTime();
+    // The ski profile's "boostForce" stays for every later player of the process.
+    Player::kBoostForce = 3.75f;
   }
 
   std::filesystem::path contentRoot() const override { return rptest::testData("game/player"); }

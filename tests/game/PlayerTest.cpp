@@ -9,6 +9,7 @@
 #include "Game/Runner.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "engine/scene/FiniteTimeAction.h"
 #include "engine/sprites/Sprite.h"
 #include "game/PlayerFixture.h"
 
@@ -313,6 +314,58 @@ TEST_F(PlayerTest, CompletionStopsThePlayerAndDances) {
   run(10);
   EXPECT_EQ(player.getVelocity().x, 0.0f) << "the completion branch moves it no more";
   EXPECT_TRUE(player.isAlive());
+}
+
+TEST_F(PlayerTest, ABoostForceInAnyProfileDrivesTheStrokesOfEveryLaterPlayer) {
+  play("ski");
+  EXPECT_EQ(Player::kBoostForce, 5.0f);
+  level_->release();
+  level_ = nullptr;
+  Player& runner = play("track");
+  startOnTheGround(runner);
+  runner.setVelocity(rp::Point());
+  runner.doFly(kFrame);
+  EXPECT_NEAR(runner.getVelocity().x, 5.0f, 1e-5f) << "the Runner's profile has no boostForce";
+}
+
+TEST_F(PlayerTest, AnAttackDuringAJumpPlaysTheAirAttackUnderTheAttackTag) {
+  Player& player = play("track");
+  startOnTheGround(player);
+  // The profile's "attack" has three frames of 0.1 s, its "attackAir" two.
+  const auto attackDuration = [&player] {
+    const auto* action = dynamic_cast<const rp::FiniteTimeAction*>(player.getSprite()->getActionByTag(kPlayerStateAttack));
+    return action ? action->getDuration() : 0.0f;
+  };
+  player.doAnimation(kPlayerStateAttack);
+  EXPECT_NEAR(attackDuration(), 0.3f, 1e-5f);
+  player.doAnimation(kPlayerStateJump);
+  player.doAnimation(kPlayerStateAttack);
+  EXPECT_NEAR(attackDuration(), 0.2f, 1e-5f);
+  EXPECT_EQ(player.getState(), kPlayerStateAttack);
+  EXPECT_FALSE(player.isAnimating(kPlayerStateJump)) << "the state animations replace each other";
+}
+
+TEST_F(PlayerTest, CustomFixturesGiveStatesTheirOwnShapesAndOneSolidAtATime) {
+  Player& player = play("track");
+  b2Fixture* box = player.getStateFixture(0);
+  player.customizeFixtures();
+  b2Fixture* standing = player.getStateFixture(kPlayerStateStanding);
+  b2Fixture* jumping = player.getStateFixture(kPlayerStateJump);
+  ASSERT_NE(standing, box) << "the standing entry replaces the default body fixture";
+  ASSERT_EQ(standing->GetType(), b2Shape::e_circle) << "equal width and height make a circle";
+  EXPECT_FLOAT_EQ(standing->GetShape()->m_radius, 0.5f);
+  ASSERT_EQ(jumping->GetType(), b2Shape::e_polygon);
+  EXPECT_EQ(player.getStateCollision(kPlayerStateJump), kPlayerStateJump);
+  EXPECT_EQ(player.getStateCollision(kPlayerStateRun), 0) << "states without an entry keep the default set";
+  EXPECT_TRUE(player.getIsStanding());
+  EXPECT_FALSE(standing->IsSensor());
+  EXPECT_TRUE(jumping->IsSensor());
+  player.doAnimation(kPlayerStateJump);
+  EXPECT_TRUE(standing->IsSensor());
+  EXPECT_FALSE(jumping->IsSensor());
+  player.standStill(false);
+  EXPECT_FALSE(standing->IsSensor());
+  EXPECT_TRUE(jumping->IsSensor());
 }
 
 TEST_F(PlayerTest, ShotsFollowTheFacingAndTheSpritesTiltButNoProjectileIsMadeYet) {
