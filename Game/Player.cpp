@@ -107,10 +107,12 @@ const char* Player::getProfileName() {
 void Player::setProperties(rp::Dictionary* properties) {
   Character::setProperties(properties);
   if (profile) {
-    auto read = [this](const char* key, float& target) {
-      if (profile->defaultAttributeForKey(key)) target = floatValue(profile->defaultAttributeForKey(key));
+    // Numbers and switches of a property list arrive as text; anything else counts as absent.
+    auto text = [this](const char* key) { return dynamic_cast<rp::String*>(profile->defaultAttributeForKey(key)); };
+    auto read = [&text](const char* key, float& target) {
+      if (const rp::String* value = text(key)) target = value->floatValue();
     };
-    if (profile->defaultAttributeForKey("runSpeed")) {
+    if (text("runSpeed")) {
       const bool fixedSpeed = maxRunSpeed == runSpeed;
       read("runSpeed", runSpeed);
       if (fixedSpeed) maxRunSpeed = runSpeed;
@@ -123,9 +125,7 @@ void Player::setProperties(rp::Dictionary* properties) {
     read("bounce", bounce);
     read("maxVelocityY", maxVelocityY);
     read("minVelocityY", minVelocityY);
-    if (rp::Ref* value = profile->defaultAttributeForKey("fallWhenDead")) {
-      if (auto* text = dynamic_cast<rp::String*>(value)) fallWhenDead = text->boolValue();
-    }
+    if (const rp::String* value = text("fallWhenDead")) fallWhenDead = value->boolValue();
   }
   for (int state = kPlayerStateRun; state < kPlayerStateCount; ++state) {
     if (!profile || !profile->animationForKey(kStateAnimationNames[state], -1)) stateAnimations[state] = nullptr;
