@@ -22,9 +22,6 @@ class Character : public LevelObject {
   virtual int getMaxHealth() const { return maxHealth; }
   virtual void setMaxHealth(int value) { maxHealth = value; }
   virtual bool isAlive() { return health > 0; }
-  // Seconds since the character last stood on something.
-  float getAirTime() const { return airTime; }
-  void setAirTime(float seconds) { airTime = seconds; }
   // Whether the sprite runs an action with that tag, the tag given to animate.
   virtual bool isAnimating(int tag);
   virtual void die();
@@ -41,6 +38,8 @@ class Character : public LevelObject {
   float getBounce() const { return bounce; }
   rp::Point getSpriteOffset() const { return spriteOffset; }
   float getAirTime() const { return airTime; }
+  // Seconds since the character last stood on something.
+  void setAirTime(float seconds) { airTime = seconds; }
 
  protected:
   const char* frameName = "standing";

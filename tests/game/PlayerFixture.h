@@ -12,31 +12,28 @@
 #include "Game/Player.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
-#include "game/startup/StartupFixture.h"
+#include "game/LevelFixture.h"
 
 // A level of tests/data/game/player (32-point tiles and metres, a 480 × 320 window, the frame
 // clock) whose player stands just above the ground: "track" (Run: a wall at tile 30, a deadly
 // block at tiles 48 and 49, a feather and a star out of reach), "jump" (Jump) and "ski" (Ski, the
 // plain player, whose profile sets "boostForce" to 5).
-class PlayerFixture : public LevelBuildTest {
+class PlayerFixture : public LevelFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60;
 
+  PlayerFixture() : LevelFixture("game/player") {}
+
   void SetUp() override {
-    rp::Clock::useFrameClock(1000);
-    GameEngine::kPixelsPerMeter = 32;
-    LevelBuildTest::SetUp();
+    LevelFixture::SetUp();
     rp::Director::shared()->setDesignResolutionSize(480, 320, rp::ResolutionPolicy::kShowAll);
   }
 
   void TearDown() override {
-    LevelBuildTest::TearDown();
-    rp::Clock::useRealTime();
+    LevelFixture::TearDown();
     // The ski profile's "boostForce" stays for every later player of the process.
     Player::kBoostForce = 3.75f;
   }
-
-  std::filesystem::path contentRoot() const override { return rptest::testData("game/player"); }
 
   Player& play(const std::string& map) {
     Level& level = load(map);

@@ -20,9 +20,9 @@ using Kind = LevelEvents::Kind;
 class PlayerTest : public PlayerFixture {};
 
 // Runner, Jumper and the plain player of the sports without a class of their own alike.
-class FirstTouchTest : public PlayerFixture, public testing::WithParamInterface<const char*> {};
+class PlayerStartTest : public PlayerFixture, public testing::WithParamInterface<const char*> {};
 
-TEST_P(FirstTouchTest, TheFirstTouchOnlyStartsAndUntilThenTheBodyIsHeldStill) {
+TEST_P(PlayerStartTest, TheFirstTouchOnlyStartsAndUntilThenTheBodyIsHeldStill) {
   Player& player = play(GetParam());
   ASSERT_TRUE(player.isPreTouch());
   for (int i = 0; i < 30; ++i) {
@@ -42,7 +42,7 @@ TEST_P(FirstTouchTest, TheFirstTouchOnlyStartsAndUntilThenTheBodyIsHeldStill) {
   EXPECT_FALSE(player.getHasFlown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sports, FirstTouchTest, testing::Values("track", "jump", "ski"));
+INSTANTIATE_TEST_SUITE_P(Sports, PlayerStartTest, testing::Values("track", "jump", "ski"));
 
 TEST_F(PlayerTest, ThePlainPlayerHasNoSensorsAndNeverLands) {
   Player& player = play("ski");
@@ -319,8 +319,7 @@ TEST_F(PlayerTest, CompletionStopsThePlayerAndDances) {
 TEST_F(PlayerTest, ABoostForceInAnyProfileDrivesTheStrokesOfEveryLaterPlayer) {
   play("ski");
   EXPECT_EQ(Player::kBoostForce, 5.0f);
-  level_->release();
-  level_ = nullptr;
+  level_.reset();
   Player& runner = play("track");
   startOnTheGround(runner);
   runner.setVelocity(rp::Point());
