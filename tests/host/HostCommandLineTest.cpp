@@ -67,6 +67,20 @@ TEST_F(HostCommandLineTest, WindowModeDefaults) {
   EXPECT_EQ(options.dataDir, "/tmp/ridgeplay-data");
 }
 
+// A recording is replayed headless, whose default seed is 0; a window that records keeps to it.
+TEST_F(HostCommandLineTest, ARecordingWindowKeepsTheHeadlessSeedUnlessOneIsGiven) {
+  Parsed recording = parse(with({"--level", "3", "--record", "run.input"}));
+  ASSERT_TRUE(recording.options) << recording.err;
+  EXPECT_EQ(recording.options->recordFile, "run.input");
+  EXPECT_EQ(recording.options->seed, 0);
+  Parsed seeded = parse(with({"--record", "run.input", "--seed", "9"}));
+  ASSERT_TRUE(seeded.options) << seeded.err;
+  EXPECT_EQ(seeded.options->seed, 9);
+  Parsed headless = parse(with({"--headless", "--record", "run.input"}));
+  ASSERT_TRUE(headless.options) << headless.err;
+  EXPECT_EQ(headless.options->recordFile, "run.input");
+}
+
 TEST_F(HostCommandLineTest, HeadlessDefaults) {
   Parsed parsed = parse(with({"--headless"}));
   ASSERT_TRUE(parsed.options) << parsed.err;
@@ -174,6 +188,8 @@ TEST_F(HostCommandLineTest, BadValuesStopWithAClearMessage) {
       {{"--watch"}, "requires --map"},
       {{"--headless", "--map", input_, "--watch"}, "--headless excludes --watch"},
       {{"--no-draw", "--map", input_, "--watch"}, "--no-draw excludes --watch"},
+      {{"--record", "x.input", "--demo"}, "--demo"},
+      {{"--record", "x.input", "--test-pattern"}, "--test-pattern"},
       {{"--fast"}, "--fast"},
   };
   for (const Case& c : cases) {
