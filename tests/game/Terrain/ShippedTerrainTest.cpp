@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedTerrainTest, testing::Values("cycle1", "
 struct TerrainLevel {
   int number;
   const char* name;
+  // The player starts on a message trigger: the message is its label over an untextured overlay,
+  // one call more than its font's texture.
+  bool showsMessage = false;
 };
 
 class ShippedTerrainDrawTest : public testing::TestWithParam<TerrainLevel> {};
@@ -73,11 +76,11 @@ TEST_P(ShippedTerrainDrawTest, TheHillsKeepTheFrameWithinTheDrawCallGoal) {
   ASSERT_EQ(summary["level"]["name"], GetParam().name);
   const int drawCalls = summary["drawing"]["drawCalls"];
   const int textures = summary["drawing"]["distinctTextures"];
-  EXPECT_LE(drawCalls, textures + 2);
+  EXPECT_LE(drawCalls, textures + 2 + (GetParam().showsMessage ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedTerrainDrawTest,
-                         testing::Values(TerrainLevel{3, "cycle1"}, TerrainLevel{8, "racer1"},
+                         testing::Values(TerrainLevel{3, "cycle1"}, TerrainLevel{8, "racer1", true},
                                          TerrainLevel{12, "cycle2"}, TerrainLevel{17, "racer2"}),
                          [](const testing::TestParamInfo<TerrainLevel>& info) { return std::string(info.param.name); });
 
