@@ -42,8 +42,6 @@ float Player::kBoostForce = 3.75f;
 
 const char* const Player::kStateAnimationNames[kPlayerStateCount] = {"standing", "run",    "jump",   "fly",
                                                                      "dance",    "die",    "attack", "freeze"};
-const char* const Player::kStateNames[kPlayerStateCount] = {"standing", "run",    "jump",   "fly",
-                                                            "dance",    "die",    "attack", "freeze"};
 
 Player::Player() {
   std::copy(std::begin(kStateAnimationNames), std::end(kStateAnimationNames), stateAnimations);

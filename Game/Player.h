@@ -37,10 +37,8 @@ class Player : public Character {
   // Horizontal part of a fly impulse; the last profile with "boostForce" sets it for every later
   // player.
   static float kBoostForce;
-  // The name of each state's animation, and whether it loops unless the profile says otherwise.
+  // The default name of each state's animation, which reports use as the state's name.
   static const char* const kStateAnimationNames[kPlayerStateCount];
-  // The name of each state in reports.
-  static const char* const kStateNames[kPlayerStateCount];
 
   Player();
   // Takes the invincibility overlay off the node.

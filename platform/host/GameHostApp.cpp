@@ -49,7 +49,7 @@ nlohmann::json playerJson(const Player& player) {
   const b2Vec2 velocity = player.getBody() ? player.getBody()->GetLinearVelocity() : b2Vec2(0, 0);
   return {{"position", {{"x", player.getPositionX()}, {"y", player.getPositionY()}}},
           {"velocity", {{"x", velocity.x}, {"y", velocity.y}}},
-          {"state", Player::kStateNames[player.getState()]},
+          {"state", Player::kStateAnimationNames[player.getState()]},
           {"alive", player.getHealth() > 0}};
 }
 
