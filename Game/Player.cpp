@@ -369,7 +369,10 @@ b2Vec2 Player::getFireDirection(const b2Vec2* direction) const {
   return d;
 }
 
-bool Player::fire(eProjectileClass, const b2Vec2*) { return false; }
+bool Player::fire(eProjectileClass kind, const b2Vec2* direction) {
+  const b2Vec2 d = getFireDirection(direction);
+  return Projectile::create(this, rp::Point(d.x, d.y), kind) != nullptr;
+}
 
 void Player::pickup(LevelObject* object) {
   level->onPickup(object);

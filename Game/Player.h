@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Game/Character.h"
-#include "Game/ProjectileClass.h"
+#include "Game/Projectile.h"
 
 // The player's animation and collision state: the index into the state tables, the action tag of
 // the running state animation and the selector of the solid collision fixture.
@@ -96,7 +96,8 @@ class Player : public Character {
   // A jump from 7.5 (amount 0) to 11.25 (amount at three quarters of the window height or more).
   virtual void doJump(float dt, float amount);
   // A shot along `direction` (the body's x axis when null), turned with the sprite; true when a
-  // projectile was made. No projectile class exists in this library yet, so nothing is made.
+  // projectile was made (Projectile::create: none before Projectile::init, none from inside a
+  // tile).
   virtual bool fire(eProjectileClass kind, const b2Vec2* direction = nullptr);
   virtual void pickup(LevelObject* object);
   // An impulse scaled by dt × 60, its x mirrored while the player faces left.

@@ -90,6 +90,9 @@ TEST_F(EnemyTest, OnlyThePlayerAndProjectilesKill) {
   Projectile* shot = Projectile::create(level_->getPlayer(), {1, 0}, kProjectileDefault);
   ASSERT_EQ(shot, nullptr) << "the tables are not set up yet";
   Projectile::init(level_.get());
+  // Without a fire position in a profile a shot starts at the corner of the player's sprite, at
+  // its feet: in the air it is clear of the ground.
+  placePlayer({100, 200});
   shot = Projectile::create(level_->getPlayer(), {1, 0}, kProjectileDefault);
   ASSERT_NE(shot, nullptr);
   EXPECT_TRUE(bird->attackedBy(shot));

@@ -367,9 +367,8 @@ TEST_F(PlayerTest, CustomFixturesGiveStatesTheirOwnShapesAndOneSolidAtATime) {
   EXPECT_TRUE(jumping->IsSensor());
 }
 
-TEST_F(PlayerTest, ShotsFollowTheFacingAndTheSpritesTiltButNoProjectileIsMadeYet) {
+TEST_F(PlayerTest, ShotsFollowTheFacingAndTheSpritesTilt) {
   Player& player = play("track");
-  EXPECT_FALSE(player.fire(kProjectileDefault));
   const b2Vec2 ahead = player.getFireDirection(nullptr);
   EXPECT_NEAR(ahead.x, 1, 1e-6f);
   EXPECT_NEAR(ahead.y, 0, 1e-6f);
@@ -379,6 +378,20 @@ TEST_F(PlayerTest, ShotsFollowTheFacingAndTheSpritesTiltButNoProjectileIsMadeYet
   // Facing left, then turned a quarter clockwise: up.
   EXPECT_NEAR(turned.x, 0, 1e-5f);
   EXPECT_NEAR(turned.y, 1, 1e-5f);
+
+  Projectile::init(level_.get());
+  player.getSprite()->setRotation(0);
+  placeAt(player, 600, 200);
+  player.updateBody();
+  ASSERT_TRUE(player.fire(kProjectileDefault));
+  level_->addAndRemoveObjects();
+  const Projectile* shot = nullptr;
+  for (const auto& child : level_->getObjectLayer()->getChildren()) {
+    if (auto* projectile = dynamic_cast<const Projectile*>(child.get())) shot = projectile;
+  }
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->getAttacker(), &player);
+  EXPECT_NEAR(shot->getVector().x, -1, 1e-5f) << "a player facing left shoots left";
 }
 
 }  // namespace
