@@ -94,9 +94,10 @@ TEST(InputRecorder, AFileThatCannotBeWrittenStopsTheRecording) {
 }
 
 nlohmann::json playHeadless(const rptest::TempDir& directory, const std::string& name, const std::string& input,
-                            const std::string& size, const std::vector<std::string>& more = {}) {
+                            const std::string& size, const std::vector<std::string>& more = {},
+                            const std::string& mode = "--headless") {
   const std::string summary = directory.file(name + ".json").string();
-  std::vector<std::string> arguments = {"--headless", "--level", "1", "--frames", "420", "--size", size,
+  std::vector<std::string> arguments = {mode, "--level", "1", "--frames", "420", "--size", size,
                                         "--input", input, "--summary", summary,
                                         "--root", rptest::sourceDir().string(),
                                         "--data-dir", directory.file(name + "-data").string()};
@@ -106,13 +107,13 @@ nlohmann::json playHeadless(const rptest::TempDir& directory, const std::string&
   return nlohmann::json::parse(rptest::readText(summary));
 }
 
-// What the game was given, written down, plays the same game again, at any size.
+// What the game was given, written down, plays the same game again, at any size, drawn or not.
 TEST(InputRecorder, ARecordingReplaysToTheSameSummary) {
   rptest::TempDir directory;
   const std::string played = (rptest::sourceDir() / "tests" / "replays" / "run1-lose.input").string();
   const std::string recording = directory.file("recorded.input").string();
   const nlohmann::json first = playHeadless(directory, "first", played, "480x320", {"--record", recording});
-  const nlohmann::json again = playHeadless(directory, "again", recording, "960x640");
+  const nlohmann::json again = playHeadless(directory, "again", recording, "960x640", {}, "--no-draw");
   EXPECT_EQ(first["result"], "fail");
   for (const char* member : {"result", "score", "player", "events"}) EXPECT_EQ(first[member], again[member]) << member;
   EXPECT_EQ(rptest::readText(recording).rfind("# ridgeplay recording, replay with --headless --level 1 --seed 0\n", 0),

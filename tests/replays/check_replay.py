@@ -1,4 +1,4 @@
-"""Plays one input script headless and checks what the summary says the level came to."""
+"""Plays one input script headless, without drawing, and checks what the summary says the level came to."""
 
 import argparse
 import json
@@ -22,7 +22,7 @@ def main():
 
     with tempfile.TemporaryDirectory() as scratch:
         summary_path = Path(scratch) / "summary.json"
-        command = [args.program, "--headless", "--level", str(args.level), "--frames", str(args.frames),
+        command = [args.program, "--no-draw", "--level", str(args.level), "--frames", str(args.frames),
                    "--input", args.input, "--summary", str(summary_path), "--data-dir", scratch,
                    "--size", "480x320"] + args.host_arg
         run = subprocess.run(command, capture_output=True, text=True)
