@@ -19,9 +19,15 @@ void GameEngine::setResourceDir() { rp::FileUtils::shared().setResourceDirectory
 
 std::string GameEngine::filenameFromPath(std::string path) { return KITFilenameFromPath(std::move(path)); }
 
+std::recursive_mutex& GameEngine::getLaunchMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
 void GameEngine::initSurface(int width, int height) {
   rp::Director* director = rp::Director::shared();
   if (!sharedApp()) {
+    std::lock_guard<std::recursive_mutex> launching(getLaunchMutex());
     director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     const rp::Size target = kTargetScreenSize;
     const rp::Size resolution = kResolutionScale;

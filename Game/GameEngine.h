@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -31,6 +32,10 @@ class GameEngine : public KITApp {
   // is loaded. A content error propagates; a failed launch leaves no application and the screen
   // constants as they were, so the next call launches again.
   static void initSurface(int width, int height);
+  // Held while the game launches and while the game layer is made. The host's menu thread makes
+  // the layer when it needs the catalogue first, possibly while the renderer thread launches, and
+  // both read and write the window size and the resource directory on the way.
+  static std::recursive_mutex& getLaunchMutex();
 
   GameEngine();
   ~GameEngine() override;

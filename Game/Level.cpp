@@ -45,6 +45,7 @@
 #include "engine/tilemap/TMXTileFlags.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "kit/KITApp.h"
+#include "kit/KITContentError.h"
 #include "kit/KITSupport.h"
 
 namespace {
@@ -146,6 +147,13 @@ Player* newPlayer(eSport sport) {
   return new Player();
 }
 
+// Whoever reads a content error must know which map to open; a reader error names it already.
+std::string namingTheMap(const char* path, const std::string& message) {
+  const std::string map = path ? path : "";
+  if (map.empty() || message.find(map) != std::string::npos) return message;
+  return map + ": " + message;
+}
+
 const char* backgroundMissing(const std::string& name) {
   return stringWithFormat("ERROR! Background '%s' not found.", name.c_str());
 }
@@ -163,6 +171,10 @@ float Level::sPlayerOffsetY = -1;
 Level::Level(const char* path) {
   try {
     build(path);
+  } catch (const KITContentError& error) {
+    // The objects made so far own bodies of this world and must go before it.
+    teardown();
+    throw KITContentError(namingTheMap(path, error.what()));
   } catch (...) {
     teardown();
     throw;
@@ -292,6 +304,9 @@ void Level::parseMapProperties() {
       setSport(text);
     } else if (key == "gravity") {
       gravity = text->floatValue();
+      // Box2D cannot step a world whose gravity is not a number: its time of impact never settles.
+      contentAssert(std::isfinite(gravity),
+                    stringWithFormat("ERROR! Map property 'gravity' is '%s', not a finite number.", text->getText().c_str()));
     } else if (key == "endless") {
       isEndless = text->boolValue();
     } else if (key == "fixedCamera") {
@@ -450,7 +465,7 @@ void Level::onCompleteTap() {
     LevelLayer::Instance()->keyBackClicked();
   } else {
     // Replaces this level: nothing of it may be used after this call.
-    LevelLayer::Instance()->loadLevel("");
+    LevelLayer::Instance()->replayLevel();
   }
 }
 
@@ -579,6 +594,7 @@ void Level::onLayerScale() {
 bool Level::crossFade() {
   if (!background2) return false;
   background2->setPosition(background->getPosition());
+  // Per axis, so the fitted scale is copied as it is and both backgrounds show at one size.
   background2->setScale(background->getScaleX(), background->getScaleY());
   background2->runAction(rp::FadeTo::create(kCrossFadeSeconds, 255));
   background->runAction(rp::FadeTo::create(kCrossFadeSeconds, 0));

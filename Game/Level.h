@@ -59,7 +59,8 @@ class Level : public rp::Node, public b2ContactListener {
   static float sPlayerOffsetY;
 
   // Builds the level from the TMX map at `path`. A background the catalogue names that cannot be
-  // loaded, or a map without a known "sport", stops with the content assertion.
+  // loaded, a map without a known "sport" or with a "gravity" that is not a finite number stops
+  // with the content assertion; the error it raises names `path` before the assertion's message.
   explicit Level(const char* path);
   ~Level() override;
 

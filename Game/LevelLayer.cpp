@@ -13,6 +13,7 @@
 #include "Game/GameEngine.h"
 #include "Game/HudLayer.h"
 #include "Game/Level.h"
+#include "Game/LevelObject.h"
 #include "Game/Terrain/Terrain.h"
 #include "Game/Player.h"
 #include "engine/actions/CallFunc.h"
@@ -97,10 +98,6 @@ const char* kMessages[kMessageCount] = {kBuiltInMessages[0], kBuiltInMessages[1]
 // keeps besides its own.
 bool sCreationReferenceGiven = false;
 
-// Held while the singleton is made, so that the menu thread and the renderer thread cannot both
-// create it.
-std::mutex sInstanceMutex;
-
 rp::Ref* appAttribute(const LevelLayer* layer, const char* key) {
   if (!layer->getAppProfile() || !key) return nullptr;
   return layer->getAppProfile()->defaultAttributeForKey(key);
@@ -166,7 +163,9 @@ std::atomic<LevelLayer*> LevelLayer::instance{nullptr};
 
 LevelLayer* LevelLayer::Instance() {
   if (LevelLayer* layer = instance.load(std::memory_order_acquire)) return layer;
-  std::lock_guard<std::mutex> lock(sInstanceMutex);
+  // Neither may the menu thread and the renderer thread both make it, nor one make it while the
+  // other launches the game.
+  std::lock_guard<std::recursive_mutex> lock(GameEngine::getLaunchMutex());
   if (LevelLayer* layer = instance.load(std::memory_order_relaxed)) return layer;
   auto* layer = new LevelLayer();
   // The singleton's own reference; the creation reference goes to the first scene, and the
@@ -244,9 +243,15 @@ void LevelLayer::enter() {
   rp::Director::shared()->resume();
   rp::AudioBackend& audio = rp::AudioEngine::shared();
   audio.resumeBackgroundMusic();
-  // Whatever sound the new level starts on entry is decoded silently, then stopped.
+  // Every sound of the new level's objects is decoded once, silently, so that none stalls a frame
+  // the first time it plays; then all are stopped.
   const float effectsVolume = audio.getEffectsVolume();
   audio.setEffectsVolume(0);
+  if (level) {
+    for (const auto& child : level->getObjectLayer()->getChildren()) {
+      if (auto* object = dynamic_cast<LevelObject*>(child.get())) object->sfxHack();
+    }
+  }
   std::this_thread::yield();
   audio.stopAllEffects();
   audio.setEffectsVolume(effectsVolume);
@@ -271,8 +276,11 @@ void LevelLayer::loadLevel(const char* name) {
   if (HudLayer* hud = getHud()) hud->reset();
   const std::string wanted = name && *name ? std::string(name) : getCurrentLevel();
   const int number = getLevelNumber(wanted.c_str());
-  const std::string path = sMapOverride.empty() ? getLevelPathString(number) : sMapOverride;
+  const bool byFile = !sMapOverride.empty();
+  const std::string path = byFile ? sMapOverride : getLevelPathString(number);
   level = rp::RefPtr<Level>::adopt(new Level(path.c_str()));
+  // A map played by file is no level of the catalogue, whatever assets it borrows.
+  if (!byFile) loadedLevelName = getLevelNameString(number);
   addChild(level.get());
   // The first level of a launch appears at once; a replacement comes up out of black.
   if (replacing) fade(false);
@@ -291,8 +299,15 @@ void LevelLayer::loadLevel(const char* name) {
   store.flush();
 }
 
+void LevelLayer::replayLevel() {
+  // A copy: loading clears the name first.
+  const std::string name = loadedLevelName;
+  loadLevel(name.c_str());
+}
+
 void LevelLayer::unloadLevel() {
   enableCallbacks(false);
+  loadedLevelName.clear();
   if (!level) return;
   removeChild(level.get(), true);
   level.reset();
@@ -504,9 +519,11 @@ void LevelLayer::setPlayerSelected(int player) { kPlayerSelected.store(player); 
 
 void LevelLayer::onLevelComplete(bool success, bool darken) {
   rp::SettingsStore& store = rp::SettingsStore::shared();
-  if (success) {
+  // The level that was loaded, not the stored current level, which the host's menu may have changed
+  // since; a map played by file has no catalogue progress to record.
+  if (success && !loadedLevelName.empty()) {
     store.setStringForKey(kVersionKey, stringWithFormat("%d", appVersion));
-    store.setStringForKey(getCurrentLevel(), kCompleteValue);
+    store.setStringForKey(loadedLevelName, kCompleteValue);
     store.flush();
   }
   store.setStringForKey(kLastResultKey, success ? kSuccessResult : kFailResult);
@@ -651,7 +668,7 @@ bool LevelLayer::getTouch(rp::Point& vector) {
 }
 
 void LevelLayer::resetForTesting() {
-  std::lock_guard<std::mutex> lock(sInstanceMutex);
+  std::lock_guard<std::recursive_mutex> lock(GameEngine::getLaunchMutex());
   // The tables point into the app profile, so they go back first.
   kIsGod = false;
   kIsDoubleSize = false;

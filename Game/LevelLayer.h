@@ -96,6 +96,8 @@ class LevelLayer : public rp::Layer {
   // catalogue: level 1), zooms, switches the callbacks on and starts the app's music. The HUD's
   // presses are forgotten and its joystick images go back to rest.
   void loadLevel(const char* name);
+  // Loads again the level that was loaded last, whatever the host's menu chose since.
+  void replayLevel();
   void unloadLevel();
   // Touches and the back key follow `on`; tilt only steers a loaded shooting level, and only when
   // the HUD has no buttons to steer it with.
@@ -169,7 +171,8 @@ class LevelLayer : public rp::Layer {
 
   // Level-complete flow, messages and fades.
   // Records the result in the settings store, shows the result screen and decides whether the next
-  // tap leaves to the menu (isExit). Without `darken` the overlay stays transparent, for a level
+  // tap leaves to the menu (isExit). A success marks the loaded level complete; a map played by file
+  // records no catalogue progress. Without `darken` the overlay stays transparent, for a level
   // whose background cross-fades instead.
   void onLevelComplete(bool success, bool darken);
   // The result screen: the darkening overlay with the result (or the score) and the instruction.
@@ -200,6 +203,8 @@ class LevelLayer : public rp::Layer {
   static void resetForTesting();
 
   Level* getLevel() const { return level.get(); }
+  // The catalogue name of the loaded level; empty while none is loaded and for a map played by file.
+  const std::string& getLoadedLevelName() const { return loadedLevelName; }
   KITProfile* getAppProfile() const { return appProfile.get(); }
   int getAppVersion() const { return appVersion; }
   int getExitOnFailCount() const { return exitOnFailCount; }
@@ -216,6 +221,7 @@ class LevelLayer : public rp::Layer {
   friend struct LevelLayerProbe;
 
   rp::RefPtr<Level> level;
+  std::string loadedLevelName;
   rp::RefPtr<KITProfile> appProfile;
   int appVersion = 0;
   int exitOnFailCount = -1;

@@ -7,15 +7,15 @@ SpriteAutoScale* SpriteAutoScale::create(const std::string& fileName) {
   // Autoreleased at once: a sprite whose image does not load goes with the frame's pool.
   auto* sprite = rp::autoreleased(new SpriteAutoScale(target.width, target.height));
   if (!sprite->initWithFile(fileName)) return nullptr;
-  sprite->setScale(1, 1);
+  sprite->setScale(1);
   return sprite;
 }
 
 SpriteAutoScale::SpriteAutoScale(float width, float height) : targetSize(width, height) {}
 
-void SpriteAutoScale::setScale(float scale) { setScale(scale, scale); }
-
-void SpriteAutoScale::setScale(float scaleX, float scaleY) {
+void SpriteAutoScale::setScale(float scale) {
+  float scaleX = scale;
+  float scaleY = scale;
   const rp::Size content = getContentSize();
   // An empty picture has nothing to fit, and dividing by its size would give an infinite scale.
   if (targetSize.width > 0 && content.width > 0 && content.width != targetSize.width) {

@@ -146,9 +146,17 @@ void KITProfile::checkFrameNameFormat(const char* section, const std::string& ke
                                          section, key.c_str(), format.c_str(), name.c_str(), problem.c_str()));
 }
 
+void KITProfile::checkFrameCount(const char* section, const std::string& key, int count) const {
+  contentAssert(count <= kMaxFrameCount,
+                stringWithFormat("The number '%s.%s.frameCount' = %d is more than the %d frames allowed in the plist "
+                                 "for: %s",
+                                 section, key.c_str(), count, kMaxFrameCount, name.c_str()));
+}
+
 void KITProfile::loadSpriteFramesForKey(const std::string& key, const std::string& format, int count) {
   contentAssert(count > 0, stringWithFormat("The number 'sprites.%s.frameCount' is required in the plist for: %s",
                                             key.c_str(), name.c_str()));
+  checkFrameCount("sprites", key, count);
   contentAssert(!format.empty(), stringWithFormat("The string 'sprites.%s.format' is required in the plist for: %s",
                                                   key.c_str(), name.c_str()));
   checkFrameNameFormat("sprites", key, format, false);
@@ -186,6 +194,7 @@ void KITProfile::loadAnimation(const std::string& key, rp::Dictionary* descripti
     contentAssert(frameCount > 0,
                   stringWithFormat("The number 'animations.%s.frameCount' is required in the plist for: %s",
                                    key.c_str(), name.c_str()));
+    checkFrameCount("animations", key, frameCount);
     contentAssert(!format.empty(),
                   stringWithFormat("The string 'animations.%s.format' is required in the plist for: %s", key.c_str(),
                                    name.c_str()));

@@ -16,6 +16,10 @@
 // The profile holds its frames and animations, so they outlive purge().
 class KITProfile final : public rp::Ref {
  public:
+  // The most frames one "frameCount" may ask for. A format without a frame number names one frame
+  // as often as it is told to, and a count past this is a slip of the profile's author, not art.
+  static constexpr int kMaxFrameCount = 1000;
+
   // The shared profile of that name, loaded on first request; null when its file is missing, not a
   // dictionary or empty (nothing is cached then, so a later request reads the file again). The
   // registry owns the result; callers that keep it retain it. Throws KITContentError on a malformed
@@ -104,4 +108,7 @@ class KITProfile final : public rp::Ref {
   // `format` cannot name frames (with a direction, when `withDirection`).
   void checkFrameNameFormat(const char* section, const std::string& key, const std::string& format,
                             bool withDirection) const;
+  // Stops with the content assertion, naming the profile and "section.key", when `count` is more
+  // than kMaxFrameCount.
+  void checkFrameCount(const char* section, const std::string& key, int count) const;
 };

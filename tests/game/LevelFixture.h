@@ -49,12 +49,16 @@ class LevelFixture : public StartupFixture {
     return *level_;
   }
 
-  // The message the content assertion stops construction with, "" when it does not.
+  // The message the content assertion stops construction with, after the map's path that the level
+  // names it by; "" when construction does not stop.
   static std::string failureOf(const std::string& map) {
+    const std::string prefix = "levels/" + map + ".tmx: ";
     try {
       rp::RefPtr<Level>::adopt(new Level(("levels/" + map + ".tmx").c_str()));
     } catch (const KITContentError& error) {
-      return error.what();
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+      return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
     }
     return "";
   }

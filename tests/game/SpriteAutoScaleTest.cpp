@@ -89,19 +89,34 @@ TEST_P(SpriteAutoScaleFit, FillsTheDesignScreenStretchedByTheResolutionScale) {
 INSTANTIATE_TEST_SUITE_P(Screens, SpriteAutoScaleFit, testing::ValuesIn(kFitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SpriteAutoScaleTest, EveryScaleSetIsFittedTheSameWay) {
+TEST_F(SpriteAutoScaleTest, TheUniformScaleIsFittedAndAPerAxisScaleIsTakenAsItIs) {
   GameEngine::kResolutionScale = {1.5f, 1};
   SpriteAutoScale* sprite = SpriteAutoScale::create(image(240, 320));
   ASSERT_NE(sprite, nullptr);
   sprite->setScale(0.5f);
   EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.5f * 2 * 1.5f);
   EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.5f);
-  sprite->setScale(2, 3);
-  EXPECT_FLOAT_EQ(sprite->getScaleX(), 2 * 2 * 1.5f);
-  EXPECT_FLOAT_EQ(sprite->getScaleY(), 3);
   rp::Node* asNode = sprite;
   asNode->setScale(1);
   EXPECT_FLOAT_EQ(sprite->getScaleX(), 2 * 1.5f) << "the override holds through a node pointer";
+  sprite->setScale(2, 3);
+  EXPECT_FLOAT_EQ(sprite->getScaleX(), 2);
+  EXPECT_FLOAT_EQ(sprite->getScaleY(), 3);
+}
+
+// A 1280 x 720 screen: a fitted scale copied per axis to a sprite of the same picture gives it the
+// same size, where fitting it again would shrink it to 59 % x 50 % of the screen.
+TEST_F(SpriteAutoScaleTest, AFittedScaleCopiedToAnotherSpriteGivesTheSameSize) {
+  GameEngine::kResolutionScale = {568.889f / 480, 1};
+  const std::string file = image(960, 640);
+  SpriteAutoScale* first = SpriteAutoScale::create(file);
+  SpriteAutoScale* second = SpriteAutoScale::create(file);
+  ASSERT_TRUE(first && second);
+  first->setScale(1 / 0.7f);
+  second->setScale(first->getScaleX(), first->getScaleY());
+  EXPECT_FLOAT_EQ(second->getScaleX(), first->getScaleX());
+  EXPECT_FLOAT_EQ(second->getScaleY(), first->getScaleY());
+  EXPECT_FLOAT_EQ(second->getScaleX() * 960, 568.889f / 0.7f);
 }
 
 TEST_F(SpriteAutoScaleTest, ReadsTheTargetSizeWhenItIsMade) {
@@ -119,9 +134,9 @@ TEST_F(SpriteAutoScaleTest, AnAxisWithoutATargetOnlyTakesTheResolutionScale) {
   GameEngine::kResolutionScale = {1.25f, 1};
   auto sprite = rp::makeRef<SpriteAutoScale>(0, 100);
   ASSERT_TRUE(sprite->initWithFile(image(50, 50)));
-  sprite->setScale(2, 1);
+  sprite->setScale(2);
   EXPECT_FLOAT_EQ(sprite->getScaleX(), 2 * 1.25f);
-  EXPECT_FLOAT_EQ(sprite->getScaleY(), 2);
+  EXPECT_FLOAT_EQ(sprite->getScaleY(), 4);
 
   auto empty = rp::makeRef<SpriteAutoScale>(480, 320);
   ASSERT_TRUE(empty->init());

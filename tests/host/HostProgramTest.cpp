@@ -94,8 +94,8 @@ struct BrokenContent {
 
 class HostProgramContentError : public testing::TestWithParam<BrokenContent> {};
 
-// A content error stops the program with the content assertion's message and a failing status,
-// before the game writes anything: the player's progress is as it was.
+// A content error stops the program with the content assertion's message after the map's path and
+// a failing status, before the game writes anything: the player's progress is as it was.
 TEST_P(HostProgramContentError, StopsWithTheMessageAndKeepsTheProgress) {
   const BrokenContent& broken = GetParam();
   rptest::TempDir directory;
@@ -112,7 +112,8 @@ TEST_P(HostProgramContentError, StopsWithTheMessageAndKeepsTheProgress) {
                        "--summary", summaryFile.string(), "--root", root.string(), "--data-dir", dataDir.string()});
 
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(std::string("ridgeplay: ") + broken.message + "\n"), std::string::npos) << run.err;
+  const std::string named = "ridgeplay: " + fs::weakly_canonical(map(broken.map)).string() + ": " + broken.message;
+  EXPECT_NE(run.err.find(named + "\n"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(summaryFile));
   expectProgressKept(dataDir);
 }
@@ -123,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Maps, HostProgramContentError,
                                          BrokenContent{"NoPlayer", "playerMissing.tmx", false, "Player is null"},
                                          BrokenContent{"TooManyTerrainPoints", "terrain65.tmx", false,
                                                        "ERROR! Too many terrain points in map file."},
+                                         // Box2D would stall on it, and the run would end as if it had played.
+                                         BrokenContent{"GravityNotANumber", "gravityNan.tmx", false,
+                                                       "ERROR! Map property 'gravity' is 'NaN', not a finite number."},
                                          // A map outside the catalogue takes level 1's backgrounds.
                                          BrokenContent{"MissingBackground", "valid.tmx", true,
                                                        "ERROR! Background 'backgrounds/meadow_day.jpg' not found."}),

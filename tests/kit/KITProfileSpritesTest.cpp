@@ -304,6 +304,13 @@ const ContentErrorCase kContentErrors[] = {
     {"ZeroFrames", "animations", "<dict><key>format</key><string>walk%d.png</string><key>frameCount</key>"
                                  "<integer>0</integer></dict>",
      "The number 'animations.K.frameCount' is required in the plist for: Inline"},
+    // A format without a number names one frame again and again: the count alone must be bounded.
+    {"TooManyFrames", "animations", "<dict><key>format</key><string>walk0.png</string><key>frameCount</key>"
+                                    "<integer>10000000</integer></dict>",
+     "The number 'animations.K.frameCount' = 10000000 is more than the 1000 frames allowed in the plist for: Inline"},
+    {"TooManySpriteFrames", "sprites", "<dict><key>format</key><string>walk0.png</string><key>frameCount</key>"
+                                       "<string>1001</string></dict>",
+     "The number 'sprites.K.frameCount' = 1001 is more than the 1000 frames allowed in the plist for: Inline"},
     {"NoFormat", "animations", "<dict><key>frameCount</key><integer>2</integer></dict>",
      "The string 'animations.K.format' is required in the plist for: Inline"},
     {"MissingFrame", "animations", "<dict><key>format</key><string>walk%d.png</string><key>frameCount</key>"

@@ -25,9 +25,25 @@ FileUtils& FileUtils::shared() {
   return utils;
 }
 
-void FileUtils::setRootDirectory(const std::string& directory) { rootDirectory_ = directory; }
+void FileUtils::setRootDirectory(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  rootDirectory_ = directory;
+}
 
-void FileUtils::setResourceDirectory(const std::string& directory) { resourceDirectory_ = directory; }
+std::string FileUtils::getRootDirectory() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return rootDirectory_;
+}
+
+void FileUtils::setResourceDirectory(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  resourceDirectory_ = directory;
+}
+
+std::string FileUtils::getResourceDirectory() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return resourceDirectory_;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   // An empty name names no file; joining it would yield the resource directory itself.
@@ -36,8 +52,12 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (path.is_absolute()) return name;
   // Always absolute: loaders derive further names from a full path (a sheet's texture, a font's
   // pages) and hand them back here, which must not join the root a second time.
-  const std::filesystem::path root = std::filesystem::absolute(rootDirectory_).lexically_normal();
-  return (root / resourceDirectory_ / path).string();
+  std::unique_lock<std::mutex> lock(mutex_);
+  const std::string rootDirectory = rootDirectory_;
+  const std::string resourceDirectory = resourceDirectory_;
+  lock.unlock();
+  const std::filesystem::path root = std::filesystem::absolute(rootDirectory).lexically_normal();
+  return (root / resourceDirectory / path).string();
 }
 
 bool FileUtils::fileExists(const std::string& fullPath) const {

@@ -1,20 +1,23 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace rp {
 
 // Where the game's files are and how to read them. Names in content are relative to the resource
-// directory ("art"), which lives in the root directory the host sets up.
+// directory ("art"), which lives in the root directory the host sets up. Safe from any thread: the
+// host's menu thread may read the game's files while the renderer thread does.
 class FileUtils {
  public:
   static FileUtils& shared();
 
   void setRootDirectory(const std::string& directory);
-  const std::string& getRootDirectory() const { return rootDirectory_; }
+  std::string getRootDirectory() const;
   void setResourceDirectory(const std::string& directory);
-  const std::string& getResourceDirectory() const { return resourceDirectory_; }
+  std::string getResourceDirectory() const;
 
   // root/resource/name for a relative name; an absolute name stands as it is.
   std::string fullPathForFilename(const std::string& name) const;
@@ -27,9 +30,10 @@ class FileUtils {
   bool isPopupNotify() const { return popupNotify_; }
 
  private:
+  mutable std::mutex mutex_;
   std::string rootDirectory_ = ".";
   std::string resourceDirectory_;
-  bool popupNotify_ = true;
+  std::atomic<bool> popupNotify_{true};
 };
 
 }  // namespace rp

@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bumped when the table changes shape; a file with any other version is not ours.
+// Bumped when the table changes shape. A file of a later version belongs to a newer build and is
+// left alone; one of any other version is not ours.
 constexpr int kSchemaVersion = 1;
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // In the process every call holds the store's lock, so only another process can hold the file,
@@ -107,6 +108,8 @@ struct Opened {
   int code = SQLITE_OK;
   std::string reason;
   std::map<std::string, std::variant<int, std::string>> values;
+  // The file is a store of a later version of the game: sound, and not ours to read or change.
+  bool newer = false;
 };
 
 Opened failed(sqlite3* database, int code, std::string reason) {
@@ -127,6 +130,21 @@ Opened openDatabase(const std::string& path) {
   }
   sqlite3_extended_result_codes(database, 1);
   sqlite3_busy_timeout(database, kBusyTimeoutMs);
+  // Before anything writes to the file: a player who goes back to an older build keeps the newer
+  // build's store as it is, for when they return to it.
+  {
+    Statement query(database, "PRAGMA user_version");
+    if (query.code() != SQLITE_OK) return failed(database, query.code());
+    code = sqlite3_step(query.get());
+    if (code != SQLITE_ROW) return failed(database, code);
+    if (const int version = sqlite3_column_int(query.get(), 0); version > kSchemaVersion) {
+      Opened refused = failed(database, SQLITE_OK,
+                              "saved by a newer version of the game: store version " + std::to_string(version) +
+                                  ", this build reads version " + std::to_string(kSchemaVersion));
+      refused.newer = true;
+      return refused;
+    }
+  }
   // WAL makes a commit one append and one fsync, cheap enough for the game's flush after every
   // score rise; FULL syncs at every commit, so a flushed change survives power loss too.
   code = sqlite3_exec(database, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
@@ -294,6 +312,11 @@ bool SettingsStore::ensureOpenLocked(bool retry) {
          std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kOpenRetryMs)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryMs));
     opened = openDatabase(path);
+  }
+  if (opened.newer) {
+    logFailureLocked("settings store: " + path + " was " + opened.reason +
+                     "; it is left as it is and settings are kept in memory only");
+    return false;
   }
   if (!opened.database && meansUnusable(opened.code, present(path))) {
     if (!setAsideLocked(opened.reason)) return false;

@@ -17,8 +17,8 @@ namespace rp {
 // them in one transaction (WAL journal, synchronous=FULL): a process killed at any moment keeps
 // everything flushed before and loses only what was set since, and the file is never left half
 // written. A damaged or foreign file is moved aside as "settings.sqlite.corrupt-<n>" and the store
-// starts empty; when no file can be used at all the store keeps working in memory and says so in
-// the log once.
+// starts empty. A file saved by a newer version of the game is neither read nor changed: the store
+// keeps working in memory and says so in the log once, as it does when no file can be used at all.
 //
 // Every call takes the store's lock: the host's menu thread and the renderer thread share it.
 //

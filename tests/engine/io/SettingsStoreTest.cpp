@@ -441,6 +441,38 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr}),
     [](const auto& info) { return std::string(info.param.title); });
 
+// Going back to an older build must not hide the progress a newer one saved: its file stays where
+// it is, unread and unchanged, and the older build keeps its settings in memory.
+TEST_F(SettingsStoreTest, AStoreOfANewerVersionStaysWhereItIsUntouched) {
+  {
+    auto newer = openStore();
+    newer->setStringForKey("run01", "complete");
+    ASSERT_TRUE(newer->flush());
+  }
+  runSql(file(), "PRAGMA user_version = 2;");
+  const std::string saved = rptest::readText(file());
+
+  rptest::LogCapture log;
+  auto store = openStore();
+  EXPECT_FALSE(store->hasKey("run01"));
+  store->setIntegerForKey("maxScore", 5);
+  EXPECT_EQ(store->getIntegerForKey("maxScore"), 5);
+  EXPECT_FALSE(store->flush());
+  store->close();
+
+  ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+  EXPECT_NE(log.lines()[0].find(file().string() + " was saved by a newer version of the game: store version 2"),
+            std::string::npos)
+      << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("left as it is"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(rptest::readText(file()), saved);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+  }
+  runSql(file(), "PRAGMA user_version = 1;");
+  EXPECT_EQ(openStore()->getStringForKey("run01"), "complete") << "the newer build finds its progress";
+}
+
 TEST_F(SettingsStoreTest, EachDamagedFileGetsItsOwnPlaceAside) {
   for (int n = 1; n <= 2; ++n) {
     dir.write("settings.sqlite", kGarbage + std::to_string(n));

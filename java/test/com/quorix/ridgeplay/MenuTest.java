@@ -24,6 +24,9 @@ import java.util.stream.Stream;
 public final class MenuTest {
     private static final String[] LEVELS = {"run01", "jump02", "cycle03", "fly04", "ski05"};
     private static final int THREAD_ROUNDS = 300;
+    // What entering level 1 of the fixture stops with: the map's path, then the assertion's text.
+    private static final String MISSING_BACKGROUND =
+        "levels/run01.tmx: ERROR! Background 'backgrounds/run01.jpg' not found.";
 
     private final String resourceRoot;
     private final Path scratch;
@@ -80,12 +83,12 @@ public final class MenuTest {
     }
 
     // The App profile names no background pictures, so every level stops with a content error;
-    // launching works, and each later surface enters again and reports the same error.
+    // the game launched beside the menu threads, and each later surface enters again and reports
+    // the same error.
     private void surfaceEntryReportsContentErrorsAndStaysEnterable() throws IOException {
         GameLib.setPaths(resourceRoot, newDataDir("game"));
-        String missing = "ERROR! Background 'backgrounds/run01.jpg' not found.";
-        check("the first surface launches and reports the level's content error", missing, initSurface());
-        check("a later surface enters again and reports it again", missing, initSurface());
+        check("a later surface enters again and reports the error", MISSING_BACKGROUND, initSurface());
+        check("and again for the surface after it", MISSING_BACKGROUND, initSurface());
         String failure = null;
         try {
             GameLib.nativeBack();
@@ -111,7 +114,8 @@ public final class MenuTest {
         return null;
     }
 
-    // The singleton is made by whichever thread comes first; both must see one consistent game.
+    // The singleton is made by whichever thread comes first, a menu thread or the renderer thread
+    // launching the game; all must see one consistent game.
     private void freshStoreAndConcurrentMenuCalls() throws Exception {
         String data = newDataDir("fresh");
         GameLib.setPaths(resourceRoot, data);
@@ -119,6 +123,17 @@ public final class MenuTest {
         AtomicInteger mismatches = new AtomicInteger();
         AtomicInteger errors = new AtomicInteger();
         List<Thread> threads = new ArrayList<>();
+        String[] launch = new String[1];
+        Thread renderer = new Thread(() -> {
+            try {
+                start.await();
+                launch[0] = initSurface();
+            } catch (InterruptedException error) {
+                errors.incrementAndGet();
+            }
+        });
+        threads.add(renderer);
+        renderer.start();
         for (int t = 0; t < 2; t++) {
             final int player = t;
             Thread thread = new Thread(() -> {
@@ -141,6 +156,7 @@ public final class MenuTest {
         }
         start.countDown();
         for (Thread thread : threads) thread.join();
+        check("the launch beside the menu threads reports the level's content error", MISSING_BACKGROUND, launch[0]);
         check("two menu threads raise no error", 0, errors.get());
         check("two menu threads always see the fresh store", 0, mismatches.get());
         check("a fresh store has no completed level", 0, Menu.getMaxLevel());
