@@ -24,9 +24,8 @@ import java.util.stream.Stream;
 public final class MenuTest {
     private static final String[] LEVELS = {"run01", "jump02", "cycle03", "fly04", "ski05"};
     private static final int THREAD_ROUNDS = 300;
-    // What entering level 1 of the fixture stops with: the map's path, then the assertion's text.
-    private static final String MISSING_BACKGROUND =
-        "levels/run01.tmx: ERROR! Background 'backgrounds/run01.jpg' not found.";
+    // What entering level 1 of the fixture stops with.
+    private static final String MISSING_BACKGROUND = missingBackground("run01");
 
     private final String resourceRoot;
     private final Path scratch;
@@ -104,6 +103,11 @@ public final class MenuTest {
         check("the menu still answers after the game's errors", 0, Menu.getMaxLevel());
     }
 
+    // What entering a level of the fixture stops with: the map's path, then the assertion's text.
+    private static String missingBackground(String level) {
+        return "levels/" + level + ".tmx: ERROR! Background 'backgrounds/" + level + ".jpg' not found.";
+    }
+
     // The message of the RuntimeException the surface entry raised, null for none.
     private static String initSurface() {
         try {
@@ -156,7 +160,8 @@ public final class MenuTest {
         }
         start.countDown();
         for (Thread thread : threads) thread.join();
-        check("the launch beside the menu threads reports the level's content error", MISSING_BACKGROUND, launch[0]);
+        check("the launch beside the menu threads reports the content error of a level they chose", true,
+              List.of(LEVELS).stream().anyMatch(level -> missingBackground(level).equals(launch[0])));
         check("two menu threads raise no error", 0, errors.get());
         check("two menu threads always see the fresh store", 0, mismatches.get());
         check("a fresh store has no completed level", 0, Menu.getMaxLevel());
