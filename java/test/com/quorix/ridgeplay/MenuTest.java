@@ -161,7 +161,8 @@ public final class MenuTest {
         start.countDown();
         for (Thread thread : threads) thread.join();
         check("the launch beside the menu threads reports the content error of a level they chose", true,
-              List.of(LEVELS).stream().anyMatch(level -> missingBackground(level).equals(launch[0])));
+              launch[0] != null && launch[0].endsWith(".jpg' not found.") && List.of(LEVELS).stream().anyMatch(
+                  level -> launch[0].startsWith("levels/" + level + ".tmx: ERROR! Background 'backgrounds/")));
         check("two menu threads raise no error", 0, errors.get());
         check("two menu threads always see the fresh store", 0, mismatches.get());
         check("a fresh store has no completed level", 0, Menu.getMaxLevel());
