@@ -137,6 +137,17 @@ const Fault kMissingCodeImage{
     removeFile("sprites/iceBlock.png"),
     {{"sprites/iceBlock.png", "sprites/iceBlock.png: is missing; the game loads this image by its name"}}};
 
+// The check builds each level as the game does, so it refuses the maps the game refuses.
+const Fault kNoPlayer{
+    replaceText("levels/one.tmx", "  <object id=\"1\" type=\"Player\" x=\"4\" y=\"0\" width=\"4\" height=\"4\"/>\n", ""),
+    {{"levels/one.tmx", "levels/one.tmx: Player is null"}}};
+const Fault kUnknownSport{replaceText("levels/one.tmx", "value=\"Run\"", "value=\"Hockey\""),
+                          {{"levels/one.tmx", "levels/one.tmx: ERROR! No 'sport' property present in map tmx."}}};
+const Fault kGravityNotANumber{
+    replaceText("levels/one.tmx", "  <property name=\"sport\" value=\"Run\"/>\n",
+                "  <property name=\"sport\" value=\"Run\"/>\n  <property name=\"gravity\" value=\"inf\"/>\n"),
+    {{"levels/one.tmx", "levels/one.tmx: ERROR! Map property 'gravity' is 'inf', not a finite number."}}};
+
 struct FaultCase {
   const char* name;
   std::vector<Fault> faults;
@@ -168,6 +179,39 @@ TEST(CheckCommand, TheTinyTreeLoadsAndEveryFileIsChecked) {
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "check: all content loads (" + plural(filesIn(tinyArt()), "file") + ")\n");
+}
+
+// Building the levels reads the current level from a settings store: one of the check's own, never
+// the player's.
+TEST(CheckCommand, TheLevelsAreBuiltWithoutThePlayersSettingsStore) {
+  CopiedArt art;
+  rptest::TempDir home;
+  rptest::RunResult run = rptest::runProgram(
+      {(fs::path(RIDGEPLAY_BIN_DIR) / "ridgeplay-tool").string(), "check", art.folder().string()},
+      {"HOME=" + home.path().string(), "XDG_DATA_HOME=" + home.file("data").string()});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(filesIn(home.path()), 0u) << "nothing is written under the player's home";
+}
+
+// A typed property whose text is not of its type is not an error of the game, but the value the
+// game reads is not the one meant: each gets a warning with its line, and the check still passes.
+TEST(CheckCommand, TypedPropertiesThatDoNotParseAsTheirTypeAreWarnedAbout) {
+  CopiedArt art;
+  replaceText("levels/one.tmx", "   <property name=\"terrain\" value=\"1\"/>\n",
+              "   <property name=\"terrain\" value=\"1\"/>\n"
+              "   <property name=\"speed\" type=\"int\" value=\"abc\"/>\n"
+              "   <property name=\"fast\" type=\"bool\" value=\"maybe\"/>\n"
+              "   <property name=\"weight\" type=\"float\" value=\"1.5\"/>\n"
+              "   <property name=\"count\" type=\"int\" value=\"-3\"/>\n"
+              "   <property name=\"solid\" type=\"bool\" value=\"true\"/>\n")(art);
+  rptest::RunResult run = runCheck(art.folder().string());
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "levels/one.tmx:11: warning: property 'speed' of type int has the value 'abc', which is not an int");
+  EXPECT_EQ(lines[1], "levels/one.tmx:12: warning: property 'fast' of type bool has the value 'maybe', which is not a bool");
+  EXPECT_TRUE(lines[2].starts_with("check: all content loads (")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("), 2 warnings")) << lines[2];
 }
 
 TEST(CheckCommand, AFolderThatIsNotThereIsRefused) {
@@ -217,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"MissingHudImage", {kMissingHudImage}},
                       FaultCase{"MissingPlayerProfile", {kMissingPlayerProfile}},
                       FaultCase{"MissingFontPage", {kMissingFontPage}},
-                      FaultCase{"MissingCodeImage", {kMissingCodeImage}},
+                      FaultCase{"MissingCodeImage", {kMissingCodeImage}}, FaultCase{"NoPlayer", {kNoPlayer}},
+                      FaultCase{"UnknownSport", {kUnknownSport}}, FaultCase{"GravityNotANumber", {kGravityNotANumber}},
                       FaultCase{"SeveralAtOnce",
                                 {kMissingFrame, kMissingSound, kMissingMap, kTruncatedBackground, kMissingCodeImage}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

@@ -1,12 +1,21 @@
 // ridgeplay-tool check DIR: loads everything the content of the art folder DIR names with the game's
 // own loaders, the way the game will: every profile with its sprite sheets, frames, animations and
 // sounds; the app profile's level catalogue with each map, its tilesets, backgrounds (animated ones
-// frame by frame) and terrain texture; the HUD images, the fonts and the files the code names.
-// Prints one line "<file>: <problem>" per problem, naming the file at fault (a missing file is the
-// fault of the file that names it), then a summary; the exit status is 1 when there is any problem.
+// frame by frame) and terrain texture, and each level built from its map as the game builds it, so
+// that whatever the game refuses is refused here; the HUD images, the fonts and the files the code
+// names. Prints one line "<file>: <problem>" per problem, naming the file at fault (a missing file is
+// the fault of the file that names it), and one line "<file>:<line>: warning: ..." per typed map
+// property whose value is not of its type, then a summary; the exit status is 1 when there is any
+// problem. The player's settings store is never touched: the levels are built with a store of
+// their own in a temporary folder.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,16 +28,23 @@
 #include <utility>
 #include <vector>
 
+#include "Game/Level.h"
+#include "Game/LevelLayer.h"
 #include "ToolCommand.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/text/BMFontConfiguration.h"
+#include "engine/tilemap/TMXDocument.h"
+#include "engine/tilemap/TMXError.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TMXTileAtlas.h"
+#include "kit/KITContentError.h"
 #include "kit/KITProfile.h"
 #include "kit/KITSupport.h"
 
@@ -89,18 +105,43 @@ bool hasSoundSignature(const std::string& fullPath) {
          (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
 }
 
+// Whether `value` reads as a value of the Tiled property type `type`; types the game does not read
+// as numbers or flags always do.
+bool parsesAs(const std::string& type, const std::string& value) {
+  if (type == "int") {
+    int number = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    return error == std::errc() && stop == end;
+  }
+  if (type == "float") {
+    char* stop = nullptr;
+    const double number = std::strtod(value.c_str(), &stop);
+    return !value.empty() && *stop == '\0' && std::isfinite(number);
+  }
+  if (type == "bool") return value == "true" || value == "false";
+  return true;
+}
+
 class ContentCheck {
  public:
-  explicit ContentCheck(const fs::path& artDir) {
+  explicit ContentCheck(const fs::path& artDir) : resourceDirectory_(artDir.filename().string()) {
     rp::FileUtils& files = rp::FileUtils::shared();
     files.setRootDirectory(artDir.parent_path().string());
-    files.setResourceDirectory(artDir.filename().string());
+    files.setResourceDirectory(resourceDirectory_);
     // The game turns missing-file notices off too; each loader reports its own failures.
     files.setPopupNotify(false);
     prefix_ = (artDir.parent_path() / artDir.filename()).string() + "/";
     rp::setLogSink([this](const std::string& line) { pendingLog_.push_back(line); });
   }
-  ~ContentCheck() { rp::resetLogSink(); }
+  ~ContentCheck() {
+    rp::resetLogSink();
+    if (!storeDirectory_.empty()) {
+      rp::SettingsStore::shared().close();
+      std::error_code error;
+      fs::remove_all(storeDirectory_, error);
+    }
+  }
   ContentCheck(const ContentCheck&) = delete;
   ContentCheck& operator=(const ContentCheck&) = delete;
 
@@ -134,6 +175,7 @@ class ContentCheck {
   void problem(const std::string& file, const std::string& line) {
     if (!printed_.insert(line).second) return;
     problems_.emplace_back(file, line);
+    if (line.starts_with(file + ": ")) reportedTexts_.insert(line.substr(file.size() + 2));
   }
 
   // A file that is not there is the fault of whoever names it; the code when `referrer` is empty.
@@ -326,7 +368,9 @@ class ContentCheck {
         problem(file, file + ": " + where + " has the level name " + quoted(levelName) + " of level " +
                           std::to_string(known->second) + "; level names identify levels and must be unique");
       }
-      const std::optional<int> terrainPoints = checkMap(kAssetDirs[0] + ("/" + map->getText()) + ".tmx", file, where);
+      const std::size_t problemsBefore = problems_.size();
+      const std::string mapPath = kAssetDirs[0] + ("/" + map->getText()) + ".tmx";
+      const std::optional<int> terrainPoints = checkMap(mapPath, file, where);
       for (int index : {0, 1}) {
         const rp::String* background = catalogueInfo(entry, 1, index);
         if (background) {
@@ -336,6 +380,8 @@ class ContentCheck {
         }
       }
       if (terrainPoints.value_or(0) > 0) checkTerrain(catalogueInfo(entry, 2, 0), file, where);
+      // A level whose own files have problems would only fail for them again.
+      if (terrainPoints && problems_.size() == problemsBefore) buildLevel(static_cast<int>(number), mapPath);
     }
   }
 
@@ -355,9 +401,13 @@ class ContentCheck {
       engineMessage(path, error);
       return std::nullopt;
     }
+    checkTypedProperties(full(path));
+    std::set<std::string> tilesetFiles;
     for (const auto& tileset : map->getTilesets()) {
-      if (!tileset->getSourcePath().empty())
-        loaded(relative(fs::path(tileset->getSourcePath()).lexically_normal().string()));
+      if (tileset->getSourcePath().empty()) continue;
+      const std::string source = fs::path(tileset->getSourcePath()).lexically_normal().string();
+      loaded(relative(source));
+      if (tilesetFiles.insert(source).second) checkTypedProperties(source);
     }
     if (!rp::TMXTileAtlas::create(*map, &error)) engineMessage(path, error);
     if (const auto* music = map->getProperties()->objectForKeyAs<rp::String>("music")) {
@@ -372,6 +422,79 @@ class ContentCheck {
       }
     }
     return points;
+  }
+
+  // Level `number` made from the map at `path` as the game layer makes it, with `number` as the
+  // current level; a content error that stops it is the map's problem.
+  void buildLevel(int number, const std::string& path) {
+    LevelLayer* layer = gameLayer();
+    if (!layer) return;
+    LevelLayer::setCurrentLevel(number);
+    try {
+      rp::RefPtr<Level> level = rp::RefPtr<Level>::adopt(new Level(path.c_str()));
+    } catch (const KITContentError& failure) {
+      std::string message = relative(failure.what());
+      if (message.starts_with(path + ": ")) message.erase(0, path.size() + 2);
+      // A profile the level needs may have failed on its own already, with this same message.
+      if (!reportedTexts_.contains(message)) problem(path, path + ": " + message);
+    }
+    // A level that builds may still log what it looked for and did without, as the game does.
+    pendingLog_.clear();
+    KITProfile::purge();
+    rp::AutoreleasePool::shared().drain();
+  }
+
+  // The game layer that levels are made in, made on first use; null when the app profile does not
+  // load, which its own check has reported.
+  LevelLayer* gameLayer() {
+    if (layerMade_) return layer_;
+    layerMade_ = true;
+    if (!useScratchStore()) return nullptr;
+    try {
+      layer_ = LevelLayer::Instance();
+    } catch (const KITContentError&) {
+      layer_ = nullptr;
+    }
+    pendingLog_.clear();
+    // The layer points the game at its resource folder "art"; this folder may be named otherwise.
+    rp::FileUtils::shared().setResourceDirectory(resourceDirectory_);
+    return layer_;
+  }
+
+  // Levels read the current level from the settings store; a store of the check's own keeps the
+  // player's progress out of it.
+  bool useScratchStore() {
+    std::string pattern = (fs::temp_directory_path() / "ridgeplay-check-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      problem("", "check: cannot make a temporary folder for the levels' settings store, so no level is built");
+      return false;
+    }
+    storeDirectory_ = pattern;
+    rp::SettingsStore::shared().setDataDirectory(storeDirectory_);
+    return true;
+  }
+
+  // Tiled writes typed property values as text; one that is not of its type reaches the game as
+  // some other value, which is worth a warning with the line to fix.
+  void checkTypedProperties(const std::string& fullPath) {
+    std::unique_ptr<rp::TMXDocument> document;
+    try {
+      document = rp::TMXDocument::load(fullPath);
+    } catch (const rp::TMXError&) {
+      // The map's reader has reported why it cannot be read.
+      return;
+    }
+    const pugi::xml_node root = document->root(fs::path(fullPath).extension() == ".tsx" ? "tileset" : "map");
+    const std::string file = relative(fullPath);
+    for (const pugi::xpath_node& found : root.select_nodes("descendant-or-self::property[@type]")) {
+      const pugi::xml_node property = found.node();
+      const std::string type = property.attribute("type").value();
+      const std::string value = property.attribute("value").value();
+      if (parsesAs(type, value)) continue;
+      warnings_.push_back(file + ":" + std::to_string(document->lineOf(property)) + ": warning: property " +
+                          quoted(property.attribute("name").value()) + " of type " + type + " has the value " +
+                          quoted(value) + ", which is not " + (type == "int" ? "an " : "a ") + type);
+    }
   }
 
   // The level's own search: an animated background when the app profile's entry for the name (or
@@ -463,12 +586,14 @@ class ContentCheck {
       faultyFiles.insert(file);
       std::cout << line << "\n";
     }
+    for (const std::string& warning : warnings_) std::cout << warning << "\n";
+    const std::string warned = warnings_.empty() ? "" : ", " + counted(warnings_.size(), "warning");
     if (problems_.empty()) {
-      std::cout << "check: all content loads (" << counted(checkedFiles_.size(), "file") << ")\n";
+      std::cout << "check: all content loads (" << counted(checkedFiles_.size(), "file") << ")" << warned << "\n";
       return 0;
     }
     std::cout << "check: " << counted(problems_.size(), "problem") << " in " << counted(faultyFiles.size(), "file")
-              << "\n";
+              << warned << "\n";
     return 1;
   }
 
@@ -476,10 +601,17 @@ class ContentCheck {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
   }
 
+  std::string resourceDirectory_;
   std::string prefix_;
+  std::string storeDirectory_;
+  bool layerMade_ = false;
+  LevelLayer* layer_ = nullptr;
+  std::vector<std::string> warnings_;
   std::vector<std::string> pendingLog_;
   std::vector<std::pair<std::string, std::string>> problems_;
   std::set<std::string> printed_;
+  // What each problem says after its file's name.
+  std::set<std::string> reportedTexts_;
   std::set<std::string> missingFiles_;
   std::set<std::string> checkedFiles_;
   std::map<std::string, std::optional<Size>> images_;

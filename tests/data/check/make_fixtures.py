@@ -77,7 +77,7 @@ def level():
 """)
     image("levels/tiles.png", (8, 4), (90, 160, 60, 255))
     write("levels/one.tmx", """<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="4" tileheight="4" infinite="0" nextlayerid="2" nextobjectid="1">
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="4" tileheight="4" infinite="0" nextlayerid="3" nextobjectid="2">
  <properties>
   <property name="sport" value="Run"/>
   <property name="music" value="sounds/tune.ogg"/>
@@ -92,6 +92,9 @@ def level():
 2,1,1,2
 </data>
  </layer>
+ <objectgroup id="2" name="objects">
+  <object id="1" type="Player" x="4" y="0" width="4" height="4"/>
+ </objectgroup>
 </map>
 """)
 
