@@ -300,7 +300,7 @@ void Renderer::submitDrawList(PixelSize targetSize, const Rect& viewport, const 
   GLStateCache& state = GLStateCache::shared();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, targetSize.width, targetSize.height);
-  glClearColor(0, 0, 0, 1);
+  glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glViewport(rounded(viewport.getMinX()), rounded(viewport.getMinY()), rounded(viewport.size.width),
              rounded(viewport.size.height));

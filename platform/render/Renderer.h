@@ -82,6 +82,8 @@ class Renderer final : public DrawContext {
   // on the CPU without any GL call, and its submission.
   void buildDrawList(Node* root);
   void submitDrawList(PixelSize targetSize, const Rect& viewport, const GLMatrix4& projection);
+  // What the framebuffer is cleared to before each frame, premultiplied; opaque black unless set.
+  void setClearColor(Color4B color) { clearColor_ = color; }
 
   const FrameStats& getLastFrameStats() const { return stats_; }
   int getDrawCallsLastFrame() const { return stats_.drawCalls; }
@@ -145,6 +147,7 @@ class Renderer final : public DrawContext {
   // A new command of no vertices yet, starting at the end of vertices_.
   Command& startCommand(CommandKind kind, GLProgram* program, Texture2D* texture, const BlendFunc& blend);
 
+  Color4B clearColor_{0, 0, 0, 255};
   std::vector<DrawVertex> vertices_;
   std::vector<Command> commands_;
   Rect visibleRect_;

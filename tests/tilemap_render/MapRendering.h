@@ -23,8 +23,10 @@ struct Agreement {
   double fraction() const { return pixels ? static_cast<double>(agreeing) / static_cast<double>(pixels) : 0; }
 };
 
-// Compares `ours` (opaque, over black) with `reference` composited over black, from the reference's
-// pixel (`left`, `top`) on, channel by channel within `tolerance`.
+// Compares `ours` with `reference`, both composited over black, from the reference's pixel (`left`,
+// `top`) on, channel by channel within `tolerance`.
 Agreement compareOverBlack(const rp::Image& ours, const rp::Image& reference, int left, int top, int tolerance);
+// The same for the alpha channel alone: `drawn` counts the pixels the reference leaves transparent.
+Agreement compareAlpha(const rp::Image& ours, const rp::Image& reference, int left, int top, int tolerance);
 
 }  // namespace rptest::maps

@@ -82,6 +82,11 @@ TEST_P(AgainstTmxrasterizer, AgreesOnNearlyEveryPixel) {
       *rendered, *reference, static_cast<int>(origin.x), static_cast<int>(origin.y), 3);
   EXPECT_GE(agreement.fraction(), 0.99) << agreement.agreeing << " of " << agreement.pixels << " pixels agree";
   EXPECT_GE(agreement.drawn, agreement.pixels / 4) << "the map must draw enough to be worth comparing";
+  // Like Tiled's picture, ours leaves the background transparent and keeps layer opacity as alpha.
+  const rptest::maps::Agreement alpha = rptest::maps::compareAlpha(
+      *rendered, *reference, static_cast<int>(origin.x), static_cast<int>(origin.y), 3);
+  EXPECT_GE(alpha.fraction(), 0.99) << alpha.agreeing << " of " << alpha.pixels << " alpha values agree";
+  EXPECT_GT(alpha.drawn, 0u) << "the map must leave some of its background transparent";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AgainstTmxrasterizer,

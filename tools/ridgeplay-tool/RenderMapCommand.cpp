@@ -1,11 +1,16 @@
 // ridgeplay-tool render-map FILE OUT.png: draws every visible tile layer of a map at 1:1 into a PNG
 // of the map's pixel size, through the game's own renderer in a headless GL context, so that tile
 // drawing can be checked against Tiled's tmxrasterizer. Textures are sampled nearest, as the game
-// samples tiles; the background is opaque black, where tmxrasterizer leaves it transparent.
+// samples tiles. As tmxrasterizer does, the background stays transparent and what is drawn keeps
+// its coverage, layer opacity included, as the PNG's alpha.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ToolCommand.h"
 #include "engine/base/AutoreleasePool.h"
@@ -20,6 +25,18 @@
 
 namespace rptool {
 namespace {
+
+// The renderer blends premultiplied colours; a PNG holds its colours apart from their alpha.
+std::vector<std::uint8_t> straightAlpha(std::vector<std::uint8_t> pixels) {
+  for (std::size_t at = 0; at + 3 < pixels.size(); at += 4) {
+    const unsigned alpha = pixels[at + 3];
+    if (alpha == 0 || alpha == 255) continue;
+    for (std::size_t channel = at; channel < at + 3; ++channel) {
+      pixels[channel] = static_cast<std::uint8_t>(std::min(255u, (pixels[channel] * 255u + alpha / 2) / alpha));
+    }
+  }
+  return pixels;
+}
 
 // Returns the message of what went wrong, or nothing.
 std::string renderMap(const std::string& file, const std::string& out) {
@@ -45,12 +62,13 @@ std::string renderMap(const std::string& file, const std::string& out) {
   rp::RenderTarget target(pixels);
   target.bind();
   rp::Renderer renderer;
+  renderer.setClearColor({0, 0, 0, 0});
   // The director's projection fits a design screen; one unit per pixel over the map is wanted here.
   renderer.buildDrawList(map.get());
   renderer.submitDrawList(pixels, rp::Rect(0, 0, size.width, size.height),
                           rp::orthographicMatrix(0, size.width, 0, size.height, -1, 1));
   if (!rp::checkGLError("render-map")) return file + ": GL reported an error while drawing";
-  rp::Image image(pixels.width, pixels.height, target.readPixels());
+  rp::Image image(pixels.width, pixels.height, straightAlpha(target.readPixels()));
   if (!image.savePNG(out, &error)) return error;
   return {};
 }
