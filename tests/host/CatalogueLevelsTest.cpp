@@ -17,13 +17,17 @@ namespace {
 struct CatalogueLevel {
   int number;
   const char* name;
+  // The "sport" of its map, which picks the player the level is played with.
+  const char* sport;
 };
 
 // The catalogue of art/ (art/README.md), level by level.
 const CatalogueLevel kCatalogue[] = {
-    {1, "run1"},     {2, "jump1"},   {3, "cycle1"},  {4, "fly1"},      {5, "canyon"},  {6, "pilot1"},
-    {7, "warrior1"}, {8, "racer1"},  {9, "ski1"},    {10, "run2"},     {11, "jump2"},  {12, "cycle2"},
-    {13, "fly2"},    {14, "shoot2"}, {15, "pilot2"}, {16, "warrior2"}, {17, "racer2"}, {18, "ski2"},
+    {1, "run1", "Run"},         {2, "jump1", "Jump"},       {3, "cycle1", "Cycle"},   {4, "fly1", "Fly"},
+    {5, "canyon", "Shoot"},     {6, "pilot1", "Pilot"},     {7, "warrior1", "Warrior"}, {8, "racer1", "Racer"},
+    {9, "ski1", "Ski"},         {10, "run2", "Run"},        {11, "jump2", "Jump"},    {12, "cycle2", "Cycle"},
+    {13, "fly2", "Fly"},        {14, "shoot2", "Shoot"},    {15, "pilot2", "Pilot"},  {16, "warrior2", "Warrior"},
+    {17, "racer2", "Racer"},    {18, "ski2", "Ski"},
 };
 
 constexpr int kFrames = 600;
@@ -32,7 +36,8 @@ constexpr int kScriptFrames = 300;
 
 class CatalogueLevelsTest : public testing::TestWithParam<CatalogueLevel> {};
 
-// Ten seconds of every shipped level, played by the real program as CI and level makers run it.
+// Ten seconds of every shipped level without input, played by the real program as CI and level
+// makers run it.
 TEST_P(CatalogueLevelsTest, PlaysHeadlessAndDrawsTheLevel) {
   const CatalogueLevel& level = GetParam();
   rptest::TempDir directory;
@@ -47,9 +52,11 @@ TEST_P(CatalogueLevelsTest, PlaysHeadlessAndDrawsTheLevel) {
   const nlohmann::json summary = nlohmann::json::parse(rptest::readText(summaryFile));
   EXPECT_EQ(summary["frames"], kFrames);
   EXPECT_EQ(summary["level"], (nlohmann::json{{"number", level.number}, {"name", level.name}}));
-  EXPECT_TRUE(summary["result"] == "none" || summary["result"] == "success" || summary["result"] == "fail")
-      << summary["result"];
-  EXPECT_TRUE(summary["score"].is_number_integer());
+  EXPECT_EQ(summary["app"]["sport"], level.sport);
+  // Nobody touches the screen: a level may go on or be lost, but one that wins itself is no level.
+  EXPECT_NE(summary["result"], "success");
+  ASSERT_TRUE(summary["score"].is_number_integer());
+  EXPECT_GE(summary["score"].get<int>(), 0);
 
   std::optional<rp::Image> image = rp::Image::load(screenshot);
   ASSERT_TRUE(image);
