@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sprites/Image.h"
 #include "support/TestSupport.h"
 #include "support/ToolRunner.h"
 
@@ -137,6 +138,10 @@ const Fault kMissingCodeImage{
     removeFile("sprites/iceBlock.png"),
     {{"sprites/iceBlock.png", "sprites/iceBlock.png: is missing; the game loads this image by its name"}}};
 
+const Fault kTextureTooLarge{
+    [](const CopiedArt& art) { ASSERT_TRUE(rp::Image(2049, 4).savePNG(art.file("sprites/hero.png").string())); },
+    {{"sprites/hero.png", "sprites/hero.png: is 2049 x 4 pixels; the phones the game runs on take textures of at "
+                          "most 2048 x 2048"}}};
 // The check builds each level as the game does, so it refuses the maps the game refuses.
 const Fault kNoPlayer{
     replaceText("levels/one.tmx", "  <object id=\"1\" type=\"Player\" x=\"4\" y=\"0\" width=\"4\" height=\"4\"/>\n", ""),
@@ -262,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"MissingPlayerProfile", {kMissingPlayerProfile}},
                       FaultCase{"MissingFontPage", {kMissingFontPage}},
                       FaultCase{"MissingCodeImage", {kMissingCodeImage}}, FaultCase{"NoPlayer", {kNoPlayer}},
-                      FaultCase{"UnknownSport", {kUnknownSport}}, FaultCase{"GravityNotANumber", {kGravityNotANumber}},
+                      FaultCase{"UnknownSport", {kUnknownSport}}, FaultCase{"TextureTooLarge", {kTextureTooLarge}}, FaultCase{"GravityNotANumber", {kGravityNotANumber}},
                       FaultCase{"SeveralAtOnce",
                                 {kMissingFrame, kMissingSound, kMissingMap, kTruncatedBackground, kMissingCodeImage}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

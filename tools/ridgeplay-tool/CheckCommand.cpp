@@ -63,6 +63,8 @@ constexpr const char* kDefaultMusic = "daytime.mp3";
 constexpr std::array<const char*, 2> kHoopImages = {"sprites/hoop/%dfront.png", "sprites/hoop/%dback.png"};
 constexpr const char* kIceBlockImage = "sprites/iceBlock.png";
 constexpr std::array<const char*, 3> kAssetDirs = {"levels", "backgrounds", "terrain"};
+// The largest texture side every GLES2 phone the game is for can take.
+constexpr int kMaxTextureSide = 2048;
 // An animated background has one frame per digit.
 constexpr int kMaxBackgroundFrames = 10;
 // contentAssert logs its message before throwing it; the exception is reported instead.
@@ -150,7 +152,14 @@ class ContentCheck {
     if (app_) checkApp();
     checkCodeFiles();
     for (const rp::Texture2D* texture : rp::TextureCache::shared().allTextures()) {
-      loaded(relative(texture->getSourcePath()));
+      const std::string name = relative(texture->getSourcePath());
+      loaded(name);
+      if (texture->getPixelsWide() > kMaxTextureSide || texture->getPixelsHigh() > kMaxTextureSide) {
+        problem(name, name + ": is " + std::to_string(texture->getPixelsWide()) + " x " +
+                          std::to_string(texture->getPixelsHigh()) + " pixels; the phones the game runs on take "
+                          "textures of at most " + std::to_string(kMaxTextureSide) + " x " +
+                          std::to_string(kMaxTextureSide));
+      }
     }
     return report();
   }
