@@ -26,8 +26,9 @@ class String;
 //
 // Threads: the game uses the layer on the renderer thread. The host's menu thread reaches it only
 // through the statics getMaxLevel, setCurrentLevel, getUserInfoInt, getUserInfoString and
-// setPlayerSelected. Those create the singleton under a lock when it does not exist yet (the host's
-// menu normally runs before the game screen starts the renderer), and otherwise only read the app
+// setPlayerSelected. Those create the singleton when it does not exist yet (the host's menu normally
+// runs before the game screen starts the renderer) under GameEngine's launch lock, so never while
+// the renderer thread launches the game, and otherwise only read the app
 // profile, which nothing changes once it is loaded, without retaining, releasing or autoreleasing
 // any of its objects; the settings store takes its own lock. The operations that return an
 // autoreleased object or a C text held by one (getLevelName, getLevelPath, getAssetName,
