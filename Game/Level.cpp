@@ -305,8 +305,8 @@ void Level::parseMapProperties() {
     } else if (key == "gravity") {
       gravity = text->floatValue();
       // Box2D cannot step a world whose gravity is not a number: its time of impact never settles.
-      contentAssert(std::isfinite(gravity),
-                    stringWithFormat("ERROR! Map property 'gravity' is '%s', not a finite number.", text->getText().c_str()));
+      contentAssert(std::isfinite(gravity), stringWithFormat("ERROR! Map property 'gravity' is '%s', not a finite number.",
+                                                             text->getText().c_str()));
     } else if (key == "endless") {
       isEndless = text->boolValue();
     } else if (key == "fixedCamera") {

@@ -29,7 +29,10 @@ public final class AudioTest {
         final List<String> calls = new ArrayList<>();
         private int nextEffectId = 41;
 
-        @Override public synchronized void playMusic(String path, boolean loop) { calls.add("playMusic " + path + " " + loop); }
+        @Override public synchronized void playMusic(String path, boolean loop) {
+            calls.add("playMusic " + path + " " + loop);
+        }
+
         @Override public synchronized void stopMusic() { calls.add("stopMusic"); }
         @Override public synchronized void pauseMusic() { calls.add("pauseMusic"); }
         @Override public synchronized void resumeMusic() { calls.add("resumeMusic"); }
