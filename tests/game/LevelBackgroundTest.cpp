@@ -3,11 +3,14 @@
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
 #include "engine/sprites/Sprite.h"
-#include "game/startup/StartupFixture.h"
+#include "LevelFixture.h"
 
 namespace {
 
-using LevelBackgroundTest = LevelBuildTest;
+class LevelBackgroundTest : public LevelFixture {
+ protected:
+  LevelBackgroundTest() : LevelFixture("game/startup") {}
+};
 
 // On a 1280 x 720 screen, zoomed out as the game plays: the glow that fades in at a win covers the
 // screen exactly as the sky it replaces.

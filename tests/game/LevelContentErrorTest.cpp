@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "Game/Level.h"
-#include "game/startup/StartupFixture.h"
+#include "LevelFixture.h"
 #include "kit/KITContentError.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using LevelContentErrorTest = LevelBuildTest;
+class LevelContentErrorTest : public LevelFixture {
+ protected:
+  LevelContentErrorTest() : LevelFixture("game/startup") {}
+};
 
 struct GravityCase {
   const char* map;

@@ -6,17 +6,17 @@
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "game/flow/FlowFixture.h"
+#include "FlowFixture.h"
 
 namespace {
 
 // The flow content's "field" (level 1, Run) is loaded; "track" is level 2 (Cycle); "chime" is a
 // Ski map outside the catalogue whose player's profile names three sounds.
-class LevelLayerProgressTest : public FlowTest {
+class LevelLayerProgressTest : public FlowFixture {
  protected:
   void TearDown() override {
     LevelLayer::setMapOverride("");
-    FlowTest::TearDown();
+    FlowFixture::TearDown();
   }
 };
 
@@ -26,13 +26,13 @@ TEST_F(LevelLayerProgressTest, AMenuChoiceDuringPlayChangesNeitherTheLevelWonNor
   ASSERT_EQ(layer_->getLoadedLevelName(), "field");
   LevelLayer::setCurrentLevel(2);
 
-  layer_->level->completeLevel(false);
-  layer_->level->onCompleteTap();
-  ASSERT_NE(layer_->level, nullptr);
-  EXPECT_EQ(layer_->level->getSport(), kSportRun) << "the replay tap loads field again, not track";
+  layer_->getLevel()->completeLevel(false);
+  layer_->getLevel()->onCompleteTap();
+  ASSERT_NE(layer_->getLevel(), nullptr);
+  EXPECT_EQ(layer_->getLevel()->getSport(), kSportRun) << "the replay tap loads field again, not track";
   EXPECT_EQ(layer_->getLoadedLevelName(), "field");
 
-  layer_->level->completeLevel(true);
+  layer_->getLevel()->completeLevel(true);
   EXPECT_EQ(stored("field"), "complete");
   EXPECT_EQ(stored("track"), "<none>");
   EXPECT_EQ(stored("currentLevel"), "track") << "the menu's choice stays for the next start";
@@ -41,17 +41,17 @@ TEST_F(LevelLayerProgressTest, AMenuChoiceDuringPlayChangesNeitherTheLevelWonNor
 TEST_F(LevelLayerProgressTest, AMapPlayedByFileRecordsNoCatalogueProgress) {
   LevelLayer::setMapOverride("levels/chime.tmx");
   layer_->loadLevel("");
-  ASSERT_EQ(layer_->level->getSport(), kSportSki);
+  ASSERT_EQ(layer_->getLevel()->getSport(), kSportSki);
   EXPECT_EQ(layer_->getLoadedLevelName(), "");
 
-  layer_->level->completeLevel(true);
+  layer_->getLevel()->completeLevel(true);
   EXPECT_EQ(stored("field"), "<none>") << "level 1 lent its assets, not its progress";
   EXPECT_EQ(stored("version"), "<none>");
   EXPECT_EQ(LevelLayer::getMaxLevel(), 0);
   EXPECT_EQ(stored("lastResult"), "success");
 
-  layer_->level->onCompleteTap();
-  EXPECT_EQ(layer_->level, nullptr) << "a success leaves to the menu";
+  layer_->getLevel()->onCompleteTap();
+  EXPECT_EQ(layer_->getLevel(), nullptr) << "a success leaves to the menu";
 }
 
 // Entering plays every sound of the new level's objects once while nothing can be heard, then stops
@@ -63,7 +63,7 @@ TEST_F(LevelLayerProgressTest, EnteringALevelWarmsUpItsObjectsSoundsSilently) {
   audio().setEffectsVolume(0.8f);
 
   layer_->enter();
-  ASSERT_NE(layer_->level, nullptr);
+  ASSERT_NE(layer_->getLevel(), nullptr);
   std::set<std::string> warmed;
   for (const auto& effect : audio().playedEffects()) {
     EXPECT_EQ(effect.volume, 0) << effect.file;
