@@ -2,8 +2,8 @@
 
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
-#include "engine/sprites/Sprite.h"
 #include "LevelFixture.h"
+#include "engine/sprites/Sprite.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FlowFixture.h"
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "FlowFixture.h"
 
 namespace {
 
