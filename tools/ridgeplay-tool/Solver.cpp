@@ -21,6 +21,8 @@ constexpr int kStartFrame = 30;
 constexpr int kLookBack = 150;
 constexpr int kSlices = 16;
 constexpr int kMinStep = 3;
+// Frames tried in one batch; the rest of a stretch is tried when the search comes back to the plan.
+constexpr std::size_t kPart = 8;
 // Frames between the end of one gesture and the start of the next, so they stay two touches.
 constexpr int kGap = 2;
 // How much further than its parent's end a new plan is played before it is looked at.
@@ -151,22 +153,36 @@ std::vector<Solver::Node> Solver::branch(std::size_t index) {
   const Node parent = open_[index];
   const int fail = failureFrame(parent);
   const int earliest = std::max(1, parent.plan.getEndFrame() + kGap);
-  if (fail < earliest || parent.stage >= static_cast<int>(stages_.size())) {
+  const int lo = std::max(earliest, fail - kLookBack);
+  const int step = std::max(kMinStep, (fail - lo + kSlices) / kSlices);
+  const int phase = parent.phase >= 0 ? parent.phase : std::uniform_int_distribution<int>(0, step - 1)(random_);
+  std::vector<int> frames;
+  for (int frame = fail - phase; frame >= lo; frame -= step) frames.insert(frames.begin(), frame);
+  if (frames.empty()) frames.push_back(lo);
+  // Coarse to fine: every part samples the whole stretch, the later ones between the earlier ones
+  // (the frames in the order of their bit-reversed positions).
+  std::vector<std::pair<unsigned, int>> ranked;
+  for (unsigned position = 0; position < frames.size(); ++position) {
+    unsigned reversed = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) reversed |= ((position >> bit) & 1U) << (7 - bit);
+    ranked.emplace_back(reversed, frames[position]);
+  }
+  std::sort(ranked.begin(), ranked.end());
+  for (std::size_t i = 0; i < ranked.size(); ++i) frames[i] = ranked[i].second;
+  const int parts = static_cast<int>((frames.size() + kPart - 1) / kPart);
+  const int group = parent.stage / parts;
+  if (fail < earliest || group >= static_cast<int>(stages_.size())) {
     open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(index));
     return {};
   }
   open_[index].stage++;
-  const int lo = std::max(earliest, fail - kLookBack);
-  const int step = std::max(kMinStep, (fail - lo + kSlices) / kSlices);
-  const int phase = std::uniform_int_distribution<int>(0, step - 1)(random_);
-  std::vector<int> frames;
-  for (int frame = fail - phase; frame >= lo; frame -= step) frames.insert(frames.begin(), frame);
-  if (frames.empty()) frames.push_back(lo);
+  open_[index].phase = phase;
+  const std::size_t first = static_cast<std::size_t>(parent.stage % parts) * kPart;
 
   std::vector<RunPool::Job> jobs;
-  for (int frame : frames) {
-    for (Gesture gesture : stages_[static_cast<std::size_t>(parent.stage)]) {
-      gesture.frame = frame;
+  for (std::size_t i = first; i < std::min(frames.size(), first + kPart); ++i) {
+    for (Gesture gesture : stages_[static_cast<std::size_t>(group)]) {
+      gesture.frame = frames[i];
       jobs.push_back({parent.plan.with(gesture),
                       std::min(settings_.maxFrames, std::max(fail, gesture.getEndFrame()) + kHorizon)});
     }
@@ -176,7 +192,7 @@ std::vector<Solver::Node> Solver::branch(std::size_t index) {
   std::set<std::tuple<std::string, int, int, long, long, int>> seen;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (!outcomes[i].ran) break;
-    Node child{jobs[i].plan, outcomes[i], jobs[i].frames, false, -1, 0, created_++};
+    Node child{.plan = jobs[i].plan, .outcome = outcomes[i], .frames = jobs[i].frames, .order = created_++};
     if (child.outcome.isWon()) {
       winners.push_back(child);
       continue;
@@ -233,7 +249,7 @@ Solver::Result Solver::solve() {
   if (!first.ran) return {};
   sport_ = first.sport;
   stages_ = gesturesFor(sport_);
-  open_.push_back(Node{root, first, rootFrames, false, -1, 0, created_++});
+  open_.push_back(Node{.plan = root, .outcome = first, .frames = rootFrames, .order = created_++});
   bestX_ = first.x;
   bestFrame_ = failureFrame(open_.front());
   if (first.isWon()) return prove(open_.front());

@@ -54,8 +54,11 @@ class Solver {
     // level), and the frame it was stuck by, -1 until that was looked for.
     bool stuck = false;
     int stuckBy = -1;
-    // Which group of the sport's gestures it is to be extended with next.
+    // How far its extension has got: each stage is one part of the frames sampled with one group
+    // of the sport's gestures; the first parts spread over the whole stretch.
     int stage = 0;
+    // Where the frames sampled start in the first step, drawn the first time it is extended.
+    int phase = -1;
     // Order of creation, the last tie-break.
     std::size_t order = 0;
   };
