@@ -1,5 +1,6 @@
 #include "InputPlan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -36,12 +37,19 @@ const char* InputPlan::Gesture::getKindName() const {
   return "tap";
 }
 
+bool InputPlan::fits(const Gesture& gesture, int gap) const {
+  if (gesture.frame < 1 || gesture.length < 1) return false;
+  return std::none_of(gestures_.begin(), gestures_.end(), [&](const Gesture& other) {
+    return gesture.frame < other.getEndFrame() + gap && other.frame < gesture.getEndFrame() + gap;
+  });
+}
+
 InputPlan InputPlan::with(const Gesture& gesture) const {
-  if (gesture.frame < 1 || gesture.length < 1 || gesture.frame <= getEndFrame()) {
-    throw std::logic_error("a gesture must begin after the plan's last one, at frame 1 or later");
-  }
+  if (!fits(gesture, 1)) throw std::logic_error("a gesture must not overlap another, and begin at frame 1 or later");
   InputPlan longer = *this;
-  longer.gestures_.push_back(gesture);
+  const auto place = std::find_if(longer.gestures_.begin(), longer.gestures_.end(),
+                                  [&](const Gesture& other) { return other.frame > gesture.frame; });
+  longer.gestures_.insert(place, gesture);
   return longer;
 }
 

@@ -29,7 +29,10 @@ class InputPlan {
     const char* getKindName() const;
   };
 
-  // A copy with `gesture` at the end. The gesture must begin after the last one ended.
+  // Whether `gesture` begins at frame 1 or later and keeps at least `gap` frames from every
+  // gesture of the plan, so that it stays a gesture of its own.
+  bool fits(const Gesture& gesture, int gap) const;
+  // A copy with `gesture` in its place by frame. The gesture must fit with a gap of 1.
   InputPlan with(const Gesture& gesture) const;
 
   const std::vector<Gesture>& getGestures() const { return gestures_; }

@@ -105,11 +105,18 @@ const ToolCommand registration([](CLI::App& app) {
   auto options = std::make_shared<SolveOptions>();
   CLI::App* command = app.add_subcommand(
       "solve",
-      "Find input that wins a level: play it headless on every core, trying taps, holds, swipes and tilt at chosen "
-      "frames, until a run wins. Writes the winning input script, which 'ridgeplay --headless --input FILE' "
-      "replays to the same summary, and prints the frame of the win and the score. The same seed gives the same "
-      "input. Progress goes to standard error, on one line on a terminal. Exit status: 0 when a winning input was "
-      "found, 2 when none was found in time, 1 on an error (the level cannot be played, a file cannot be written).");
+      "Find input that wins a level: play it headless (without drawing where the host offers --no-draw), a run per "
+      "core, trying taps, holds, swipes and tilt at chosen frames, until a run wins. The search starts from a tap "
+      "at frame 30, takes up the plan whose player got furthest and tries the gestures its sport reads (taps at "
+      "three heights for runners and jumpers) at frames before the point its run failed: a death, or the player "
+      "stuck against a wall or held by a message. Writes the winning input script, after one more replay proved "
+      "it, which 'ridgeplay --headless' replays to the same summary with the --level or --map, --seed and --frames "
+      "its first lines give, at any size of the design screen's 3:2 shape; prints the frame of the win and the "
+      "score. The same seed gives the same input, whatever the number of jobs. Progress goes to standard error, "
+      "on one rewritten line on a terminal. Runs draw with Mesa's rasterizer on their own thread unless "
+      "LP_NUM_THREADS says otherwise. Exit status: 0 when a winning input was found, 2 when none was found in "
+      "time (\"no winning input found in S s\"), 1 on an error (the level cannot be played, a file cannot be "
+      "written).");
   CLI::Option* map = command->add_option("MAP", options->map, "the .tmx map to solve, played with level 1's assets");
   command->add_option("--level", options->level, "solve level N of the catalogue instead of a map")
       ->check(CLI::PositiveNumber)

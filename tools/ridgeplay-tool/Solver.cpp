@@ -16,9 +16,10 @@ using Kind = Gesture::Kind;
 
 // The first touch of a level starts its player (and closes a starting message).
 constexpr int kStartFrame = 30;
-// How far before the point a run failed new gestures are tried, and into how many frames that
-// stretch is sampled at most, never closer than kMinStep frames apart.
-constexpr int kLookBack = 150;
+// How far before the point a run failed new gestures are tried, in reaches taken one after the
+// other, each further back, and into how many frames each reach is sampled at most, never closer
+// than kMinStep frames apart.
+constexpr int kLookBack[] = {150, 300, 600};
 constexpr int kSlices = 16;
 constexpr int kMinStep = 3;
 // Frames tried in one batch; the rest of a stretch is tried when the search comes back to the plan.
@@ -126,7 +127,7 @@ void Solver::extend(std::vector<std::size_t> indices) {
 }
 
 int Solver::findStuckFrame(const Node& node) {
-  int lo = std::max(1, node.plan.getEndFrame());
+  int lo = node.plan.getGestures().front().getEndFrame();
   int hi = node.frames;
   // Each round of runs cut at evenly spaced frames narrows it to the part between two cuts.
   for (int round = 0; round < kProbeRounds && hi - lo > kMinStep; ++round) {
@@ -149,18 +150,19 @@ int Solver::findStuckFrame(const Node& node) {
   return hi;
 }
 
-std::vector<Solver::Node> Solver::branch(std::size_t index) {
-  const Node parent = open_[index];
-  const int fail = failureFrame(parent);
-  const int earliest = std::max(1, parent.plan.getEndFrame() + kGap);
-  const int lo = std::max(earliest, fail - kLookBack);
-  const int step = std::max(kMinStep, (fail - lo + kSlices) / kSlices);
-  const int phase = parent.phase >= 0 ? parent.phase : std::uniform_int_distribution<int>(0, step - 1)(random_);
+namespace {
+
+// The frames of one reach back from `fail`, no earlier than `earliest`, coarse to fine: each part
+// of kPart frames samples the whole stretch, the later ones between the earlier ones (the frames
+// in the order of their bit-reversed positions).
+std::vector<int> framesOfReach(int reach, int fail, int earliest, int phase) {
+  const int hi = reach == 0 ? fail : fail - kLookBack[reach - 1] - 1;
+  const int lo = std::max(earliest, fail - kLookBack[reach]);
+  if (hi < lo) return {};
+  const int step = std::max(kMinStep, (hi - lo + kSlices) / kSlices);
   std::vector<int> frames;
-  for (int frame = fail - phase; frame >= lo; frame -= step) frames.insert(frames.begin(), frame);
+  for (int frame = hi - phase % step; frame >= lo; frame -= step) frames.insert(frames.begin(), frame);
   if (frames.empty()) frames.push_back(lo);
-  // Coarse to fine: every part samples the whole stretch, the later ones between the earlier ones
-  // (the frames in the order of their bit-reversed positions).
   std::vector<std::pair<unsigned, int>> ranked;
   for (unsigned position = 0; position < frames.size(); ++position) {
     unsigned reversed = 0;
@@ -169,27 +171,56 @@ std::vector<Solver::Node> Solver::branch(std::size_t index) {
   }
   std::sort(ranked.begin(), ranked.end());
   for (std::size_t i = 0; i < ranked.size(); ++i) frames[i] = ranked[i].second;
-  const int parts = static_cast<int>((frames.size() + kPart - 1) / kPart);
-  const int group = parent.stage / parts;
-  if (fail < earliest || group >= static_cast<int>(stages_.size())) {
+  return frames;
+}
+
+}  // namespace
+
+std::vector<Solver::Node> Solver::branch(std::size_t index) {
+  const Node parent = open_[index];
+  const int fail = failureFrame(parent);
+  // The plan's first gesture starts its player; nothing is tried before it.
+  const int earliest = parent.plan.getGestures().front().getEndFrame() + kGap;
+  const int phase = parent.phase >= 0 ? parent.phase : std::uniform_int_distribution<int>(0, 9999)(random_);
+  // The stage names a reach, then a group of gestures, then a part of the reach's frames.
+  std::vector<int> frames;
+  std::size_t group = 0;
+  std::size_t first = 0;
+  int stage = parent.stage;
+  for (int reach = 0; reach < static_cast<int>(std::size(kLookBack)) && frames.empty(); ++reach) {
+    std::vector<int> reachFrames = framesOfReach(reach, fail, earliest, phase);
+    const int parts = static_cast<int>((reachFrames.size() + kPart - 1) / kPart);
+    const int stages = parts * static_cast<int>(stages_.size());
+    if (stage >= stages) {
+      stage -= stages;
+      continue;
+    }
+    group = static_cast<std::size_t>(stage / parts);
+    first = static_cast<std::size_t>(stage % parts) * kPart;
+    frames = std::move(reachFrames);
+  }
+  if (frames.empty()) {
     open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(index));
     return {};
   }
   open_[index].stage++;
   open_[index].phase = phase;
-  const std::size_t first = static_cast<std::size_t>(parent.stage % parts) * kPart;
 
   std::vector<RunPool::Job> jobs;
   for (std::size_t i = first; i < std::min(frames.size(), first + kPart); ++i) {
-    for (Gesture gesture : stages_[static_cast<std::size_t>(group)]) {
+    for (Gesture gesture : stages_[group]) {
       gesture.frame = frames[i];
+      if (!parent.plan.fits(gesture, kGap)) continue;
       jobs.push_back({parent.plan.with(gesture),
                       std::min(settings_.maxFrames, std::max(fail, gesture.getEndFrame()) + kHorizon)});
     }
   }
   const std::vector<RunOutcome> outcomes = play(jobs);
   std::vector<Node> winners;
-  std::set<std::tuple<std::string, int, int, long, long, int>> seen;
+  const auto parentSignature =
+      std::make_tuple(parent.outcome.result, parent.outcome.deathFrame, parent.outcome.completeFrame,
+                      std::lround(parent.outcome.x), std::lround(parent.outcome.y));
+  std::set<std::tuple<std::string, int, int, long, long>> seen;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (!outcomes[i].ran) break;
     Node child{.plan = jobs[i].plan, .outcome = outcomes[i], .frames = jobs[i].frames, .order = created_++};
@@ -197,10 +228,11 @@ std::vector<Solver::Node> Solver::branch(std::size_t index) {
       winners.push_back(child);
       continue;
     }
-    // Plans that end the same way lead to the same places; one of them is enough.
+    // Plans that end the same way lead to the same places; one of them is enough, and none when
+    // the gesture changed nothing.
     const auto signature = std::make_tuple(child.outcome.result, child.outcome.deathFrame, child.outcome.completeFrame,
-                                           std::lround(child.outcome.x), std::lround(child.outcome.y), child.frames);
-    if (!seen.insert(signature).second) continue;
+                                           std::lround(child.outcome.x), std::lround(child.outcome.y));
+    if (signature == parentSignature || !seen.insert(signature).second) continue;
     if (child.outcome.x > bestX_) {
       bestX_ = child.outcome.x;
       bestFrame_ = failureFrame(child);
