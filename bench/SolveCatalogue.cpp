@@ -4,6 +4,7 @@
 // found within the minute the solver is meant to need ("met60s"). Levels of sports whose players
 // do not play yet are listed as skipped. The search may run on past the minute, up to two, to show
 // by how much a level misses it. Run by hand: build/bin/bench-SolveCatalogue.
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -77,7 +78,7 @@ void solveLevel(benchmark::State& state, CatalogueLevel level) {
     std::smatch match;
     const bool found = run.status == 0 &&
                        std::regex_search(run.out, match,
-                                         std::regex(R"(success at frame (\d+), score (-?\d+), frames \d+; (\d+) gestures, \d+ runs in ([0-9.]+) s)"));
+                                         std::regex(R"(success at frame (\d+), score (-?\d+), frames \d+; (\d+) gestures, \d+ runs in ([0-9.]+) s on \d+ jobs, ([0-9.]+) s of processor time)"));
     if (run.status != 0 && run.status != 2) {
       state.SkipWithError(("the solver failed: " + run.err).c_str());
       return;
@@ -89,6 +90,21 @@ void solveLevel(benchmark::State& state, CatalogueLevel level) {
     state.counters["score"] = found ? std::stod(match[2]) : 0;
     state.counters["gestures"] = found ? std::stod(match[3]) : 0;
     state.counters["met60s"] = found && seconds <= kPromisedSeconds ? 1 : 0;
+    // The processor time of the runs over four: the wall time the search takes on four cores of
+    // its own, which a shared machine's wall time overstates.
+    const double ownCores = found ? std::stod(match[5]) / 4 : 0;
+    state.counters["cpuOver4"] = ownCores;
+    // The console table shows frames in thousands; the plain line keeps them whole.
+    if (found) {
+      std::fprintf(stderr,
+                   "level %d %s (%s): won in %.1f s (processor time over 4: %.1f s), frame %s, score %s, %s "
+                   "gestures%s\n",
+                   level.number, level.name.c_str(), level.sport.c_str(), seconds, ownCores, match[1].str().c_str(),
+                   match[2].str().c_str(), match[3].str().c_str(), seconds <= kPromisedSeconds ? "" : ", over the minute");
+    } else {
+      std::fprintf(stderr, "level %d %s (%s): no win found in %s s\n", level.number, level.name.c_str(),
+                   level.sport.c_str(), kSearchSeconds);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -48,6 +49,8 @@ struct Exit {
   bool started = false;
   bool killed = false;
   int status = -1;
+  // Processor time the child took, user and system.
+  double cpuSeconds = 0;
 };
 
 // Runs `arguments` with standard output and error going to files, without a shell; kills the child
@@ -73,8 +76,9 @@ Exit spawnAndWait(std::vector<std::string> arguments, const fs::path& out, const
   if (spawned != 0) return exit;
   exit.started = true;
   int raw = 0;
+  rusage usage{};
   for (;;) {
-    const pid_t done = waitpid(child, &raw, WNOHANG);
+    const pid_t done = wait4(child, &raw, WNOHANG, &usage);
     if (done == child) break;
     if (done < 0 && errno != EINTR) return exit;
     if (std::chrono::steady_clock::now() >= deadline && !exit.killed) {
@@ -84,6 +88,8 @@ Exit spawnAndWait(std::vector<std::string> arguments, const fs::path& out, const
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   exit.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+  exit.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return exit;
 }
 
@@ -126,6 +132,9 @@ RunOutcome GameRunner::play(const InputPlan& plan, int frames, std::size_t slot,
   if (noDraw_) arguments.emplace_back("--no-draw");
 
   const Exit exit = spawnAndWait(arguments, folder / "out", folder / "err", deadline);
+  double counted = cpuSeconds_.load();
+  while (!cpuSeconds_.compare_exchange_weak(counted, counted + exit.cpuSeconds)) {
+  }
   RunOutcome outcome;
   if (!exit.started) {
     outcome.error = "cannot run " + program_;

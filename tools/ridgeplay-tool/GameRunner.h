@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,8 @@ class GameRunner {
   // Plays `plan` for `frames` frames in the folder numbered `slot`; a run still going at `deadline`
   // is killed and reported as not run. Safe to call from several threads with distinct slots.
   RunOutcome play(const InputPlan& plan, int frames, std::size_t slot, Deadline deadline) const;
+  // The processor time the runs took so far: what the search costs whatever else the machine does.
+  double getCpuSeconds() const { return cpuSeconds_.load(); }
 
  private:
   std::string program_;
@@ -34,6 +37,7 @@ class GameRunner {
   std::filesystem::path scratch_;
   // Whether the host can play without drawing; asked once, from its --help.
   bool noDraw_ = false;
+  mutable std::atomic<double> cpuSeconds_{0};
 };
 
 }  // namespace rptool

@@ -87,9 +87,10 @@ int solve(const SolveOptions& options) {
                                   "replay: " + replay});
     file.close();
     if (!file) throw std::runtime_error("cannot write " + out);
-    char stats[160];
-    std::snprintf(stats, sizeof stats, "%zu gestures, %zu runs in %.1f s on %u jobs", result.plan.getGestures().size(),
-                  pool.getRunCount(), elapsed, pool.getWorkers());
+    char stats[200];
+    std::snprintf(stats, sizeof stats, "%zu gestures, %zu runs in %.1f s on %u jobs, %.1f s of processor time",
+                  result.plan.getGestures().size(), pool.getRunCount(), elapsed, pool.getWorkers(),
+                  runner.getCpuSeconds());
     std::cout << "solved " << result.levelName << " (" << result.sport << "): " << won << ", frames "
               << result.frames << "; " << stats << "\n"
               << "wrote " << out << "; replay: " << replay << "\n";

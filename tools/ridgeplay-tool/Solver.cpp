@@ -30,7 +30,7 @@ constexpr int kGap = 2;
 constexpr int kHorizon = 600;
 // How the frame a player got stuck by is looked for: rounds of runs cut at evenly spaced frames.
 constexpr int kProbeCuts = 4;
-constexpr int kProbeRounds = 3;
+constexpr int kProbeRounds = 2;
 // Plans played on together when the best is still going. Like every count here it does not follow
 // the number of workers, which would make the search depend on the machine.
 constexpr std::size_t kPlayOnAtOnce = 4;
@@ -49,11 +49,12 @@ Gesture tilt(float x) { return {Kind::kTilt, 0, 30, 0, 0, x, 0}; }
 // The gestures tried for each sport, in groups: the second group is tried on a plan only when
 // nothing of the first got its player further. A runner's jump height follows the height of the
 // tap (the jumper's in three steps: below a third of the screen, below two thirds, above), and a
-// tap in the air is a fly stroke; a hold dives a cyclist; the shooter aims with swipes and tilt.
+// tap in the air is a fly stroke; the highest jump clears the most, so it comes first. A hold
+// dives a cyclist; the shooter aims with swipes and tilt.
 std::vector<std::vector<Gesture>> gesturesFor(const std::string& sport) {
   static const std::map<std::string, std::vector<std::vector<Gesture>>> bySport = {
-      {"Run", {{tap(160)}, {tap(280), tap(60)}}},
-      {"Jump", {{tap(160)}, {tap(280), tap(60)}}},
+      {"Run", {{tap(280)}, {tap(160), tap(60)}}},
+      {"Jump", {{tap(280)}, {tap(160), tap(60)}}},
       {"Ski", {{tap(160)}}},
       {"Cycle", {{hold(30)}, {hold(90), tap(160)}}},
       {"Shoot", {{tap(160), swipe(120, 120)}, {swipe(160, 40), tilt(-0.5F), tilt(0.5F)}}},
@@ -127,7 +128,9 @@ void Solver::extend(std::vector<std::size_t> indices) {
 }
 
 int Solver::findStuckFrame(const Node& node) {
+  // Nothing that happened to the player (a landing, a jump, a pickup) comes after it stopped.
   int lo = node.plan.getGestures().front().getEndFrame();
+  for (const auto& event : node.outcome.events) lo = std::max(lo, std::min(event.value("frame", 0), node.frames));
   int hi = node.frames;
   // Each round of runs cut at evenly spaced frames narrows it to the part between two cuts.
   for (int round = 0; round < kProbeRounds && hi - lo > kMinStep; ++round) {
