@@ -1,4 +1,7 @@
+#include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -86,12 +89,19 @@ TEST_P(SolveWinnable, FindsAWinThatReplaysToWhatItReports) {
 INSTANTIATE_TEST_SUITE_P(Maps, SolveWinnable, testing::Values(Winnable{"flat", 1}, Winnable{"gap", 2}),
                          [](const testing::TestParamInfo<Winnable>& info) { return std::string(info.param.map); });
 
+std::size_t entriesIn(const fs::path& folder) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
 TEST(SolveCommand, GivesUpOnAMapThatCannotBeWonWhenItsTimeIsOut) {
   rptest::TempDir dir;
+  rptest::TempDir temp;
   const fs::path script = dir.file("never.input");
   const auto started = std::chrono::steady_clock::now();
-  const rptest::RunResult run =
-      rptest::runTool({"solve", solverMap("wall").string(), "--seconds", "3", "--out", script.string()});
+  const rptest::RunResult run = rptest::runProgram(
+      {std::string(RIDGEPLAY_BIN_DIR) + "/ridgeplay-tool", "solve", solverMap("wall").string(), "--seconds", "3",
+       "--out", script.string()},
+      {"TMPDIR=" + temp.path().string()});
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(run.status, 2) << run.out << run.err;
   EXPECT_NE(run.err.find("no winning input found in 3 s\n"), std::string::npos) << run.err;
@@ -99,6 +109,18 @@ TEST(SolveCommand, GivesUpOnAMapThatCannotBeWonWhenItsTimeIsOut) {
   // Runs still going at the deadline are stopped rather than waited for: nowhere near the minute a
   // run of the whole map could take.
   EXPECT_LT(took, 30.0);
+  EXPECT_EQ(entriesIn(temp.path()), 0U) << "the runs' temporary folder is left behind";
+}
+
+TEST(SolveCommand, AnInterruptStopsTheRunsAndRemovesTheirFiles) {
+  rptest::TempDir temp;
+  const rptest::RunResult run = rptest::runProgram(
+      {"timeout", "--preserve-status", "-s", "INT", "2", std::string(RIDGEPLAY_BIN_DIR) + "/ridgeplay-tool", "solve",
+       solverMap("wall").string(), "--seconds", "120"},
+      {"TMPDIR=" + temp.path().string()});
+  EXPECT_EQ(run.status, 130) << run.out << run.err;
+  EXPECT_NE(run.err.find("stopped\n"), std::string::npos) << run.err;
+  EXPECT_EQ(entriesIn(temp.path()), 0U) << "the runs' temporary folder is left behind";
 }
 
 TEST(SolveCommand, TheSameSeedGivesTheSameInputWhateverTheNumberOfJobs) {

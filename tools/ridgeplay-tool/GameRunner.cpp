@@ -61,6 +61,10 @@ Exit spawnAndWait(std::vector<std::string> arguments, const fs::path& out, const
   std::vector<char*> variables;
   for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
   variables.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -70,8 +74,9 @@ Exit spawnAndWait(std::vector<std::string> arguments, const fs::path& out, const
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, pointers[0], &actions, nullptr, pointers.data(), variables.data());
+  const int spawned = posix_spawn(&child, pointers[0], &actions, &attributes, pointers.data(), variables.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   Exit exit;
   if (spawned != 0) return exit;
   exit.started = true;
@@ -81,7 +86,7 @@ Exit spawnAndWait(std::vector<std::string> arguments, const fs::path& out, const
     const pid_t done = wait4(child, &raw, WNOHANG, &usage);
     if (done == child) break;
     if (done < 0 && errno != EINTR) return exit;
-    if (std::chrono::steady_clock::now() >= deadline && !exit.killed) {
+    if ((GameRunner::isStopped() || std::chrono::steady_clock::now() >= deadline) && !exit.killed) {
       kill(child, SIGKILL);
       exit.killed = true;
     }
@@ -94,6 +99,12 @@ Exit spawnAndWait(std::vector<std::string> arguments, const fs::path& out, const
 }
 
 }  // namespace
+
+std::atomic<bool> GameRunner::sStopped{false};
+
+void GameRunner::stopAll() { sStopped = true; }
+
+bool GameRunner::isStopped() { return sStopped; }
 
 GameRunner::GameRunner(std::string program, std::vector<std::string> level, long seed, fs::path scratch)
     : program_(std::move(program)), level_(std::move(level)), seed_(seed), scratch_(std::move(scratch)) {

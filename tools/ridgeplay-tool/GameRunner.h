@@ -27,6 +27,12 @@ class GameRunner {
   // Plays `plan` for `frames` frames in the folder numbered `slot`; a run still going at `deadline`
   // is killed and reported as not run. Safe to call from several threads with distinct slots.
   RunOutcome play(const InputPlan& plan, int frames, std::size_t slot, Deadline deadline) const;
+  // Stops every run of every runner as if its deadline had come; safe to call from a signal
+  // handler. Runs are in process groups of their own, so a terminal's interrupt reaches only the
+  // program that started them, which is to call this.
+  static void stopAll();
+  static bool isStopped();
+
   // The processor time the runs took so far: what the search costs whatever else the machine does.
   double getCpuSeconds() const { return cpuSeconds_.load(); }
 
@@ -38,6 +44,7 @@ class GameRunner {
   // Whether the host can play without drawing; asked once, from its --help.
   bool noDraw_ = false;
   mutable std::atomic<double> cpuSeconds_{0};
+  static std::atomic<bool> sStopped;
 };
 
 }  // namespace rptool

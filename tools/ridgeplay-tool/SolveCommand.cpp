@@ -15,6 +15,7 @@
 #include "ProgressLine.h"
 #include "RunPool.h"
 #include "Solver.h"
+#include "StopOnSignal.h"
 #include "ToolCommand.h"
 
 namespace rptool {
@@ -68,8 +69,17 @@ int solve(const SolveOptions& options) {
     RunPool pool(runner, options.jobs);
     ProgressLine progress(std::cerr, isatty(STDERR_FILENO) == 1);
     Solver solver(pool, {options.seconds, options.seed, options.maxFrames}, progress);
-    const Solver::Result result = solver.solve();
+    Solver::Result result;
+    {
+      const StopOnSignal stopOnSignal;
+      result = solver.solve();
+    }
     progress.finish();
+    if (GameRunner::isStopped()) {
+      std::cerr << "stopped\n";
+      fs::remove_all(scratch);
+      return 130;
+    }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!result.found) {
       std::cerr << "no winning input found in " << seconds(options.seconds) << " s\n";
@@ -117,7 +127,7 @@ const ToolCommand registration([](CLI::App& app) {
       "on one rewritten line on a terminal. Runs draw with Mesa's rasterizer on their own thread unless "
       "LP_NUM_THREADS says otherwise. Exit status: 0 when a winning input was found, 2 when none was found in "
       "time (\"no winning input found in S s\"), 1 on an error (the level cannot be played, a file cannot be "
-      "written).");
+      "written), 130 when stopped by an interrupt or a termination request.");
   CLI::Option* map = command->add_option("MAP", options->map, "the .tmx map to solve, played with level 1's assets");
   command->add_option("--level", options->level, "solve level N of the catalogue instead of a map")
       ->check(CLI::PositiveNumber)

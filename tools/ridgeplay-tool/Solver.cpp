@@ -100,7 +100,7 @@ int Solver::failureFrame(const Node& node) const {
   return node.frames;
 }
 
-bool Solver::isTimeUp() const { return std::chrono::steady_clock::now() >= deadline_; }
+bool Solver::isTimeUp() const { return GameRunner::isStopped() || std::chrono::steady_clock::now() >= deadline_; }
 
 std::vector<RunOutcome> Solver::play(const std::vector<RunPool::Job>& jobs) {
   std::vector<RunOutcome> outcomes = pool_.playAll(jobs, deadline_);
