@@ -114,9 +114,11 @@ TEST(SolveCommand, GivesUpOnAMapThatCannotBeWonWhenItsTimeIsOut) {
 
 TEST(SolveCommand, AnInterruptStopsTheRunsAndRemovesTheirFiles) {
   rptest::TempDir temp;
+  // A long catalogue level, so that the search is still going when the interrupt comes: the wall
+  // map's search can run out of gestures to try within the two seconds on a quiet machine.
   const rptest::RunResult run = rptest::runProgram(
       {"timeout", "--preserve-status", "-s", "INT", "2", std::string(RIDGEPLAY_BIN_DIR) + "/ridgeplay-tool", "solve",
-       solverMap("wall").string(), "--seconds", "120"},
+       "--level", "10", "--seconds", "120"},
       {"TMPDIR=" + temp.path().string()});
   EXPECT_EQ(run.status, 130) << run.out << run.err;
   EXPECT_NE(run.err.find("stopped\n"), std::string::npos) << run.err;
