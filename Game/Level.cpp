@@ -13,6 +13,7 @@
 #include "Game/Cycler.h"
 #include "Game/Enemy.h"
 #include "Game/Flier.h"
+#include "Game/Hoop.h"
 #include "Game/Jumper.h"
 #include "Game/LevelObject.h"
 #include "Game/Obstacle.h"
@@ -674,12 +675,13 @@ LevelObject* Level::createObject(const std::string& type, rp::Dictionary* proper
     object = deathObject = new LevelObject();
   } else if (type == "Chest") {
     object = new Chest();
+  } else if (type == "Hoop") {
+    object = new Hoop();
   } else if (type.starts_with("Enemy")) {
     object = Enemy::create(type);
   } else if (hasProperty(properties, "trigger") || hasProperty(properties, "pickup")) {
     object = new LevelObject();
   }
-  // Hoops join the table with their class.
   if (!object) return nullptr;
   addObject(object, properties);
   return object;
