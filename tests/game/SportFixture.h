@@ -1,0 +1,57 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "Game/Level.h"
+#include "Game/Player.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "game/LevelFixture.h"
+
+// A level of tests/data/game/sports (32-point tiles and metres, a 480 × 320 window, the frame
+// clock), each of one sport on two rows of ground: "cycle" (a wall three tiles high at tile 30),
+// "fly", "pilot", "shoot" (walls at tiles 2 and 40, a feather at tile 20) and "hoops" (a flier
+// and posts of 96, 80 and 64 points). The Flier profile, which the Pilot shares, sets "runSpeed"
+// 5, "flyPower" 4.5, "maxVelocityY" 7, "accurateCollision" and "doPitch".
+class SportFixture : public LevelFixture {
+ protected:
+  static constexpr float kFrame = 1.0f / 60;
+  static constexpr float kPixelsPerMetre = 32;
+
+  SportFixture() : LevelFixture("game/sports") {}
+
+  void SetUp() override {
+    LevelFixture::SetUp();
+    rp::Director::shared()->setDesignResolutionSize(480, 320, rp::ResolutionPolicy::kShowAll);
+  }
+
+  Player& play(const std::string& map) {
+    Level& level = load(map);
+    EXPECT_NE(level.getPlayer(), nullptr);
+    return *level.getPlayer();
+  }
+
+  // Frames as the scheduler runs them: the clock moves on, then the level updates.
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      rp::Clock::advance(kFrame);
+      level_->update(kFrame);
+    }
+  }
+
+  // A touch held for two frames: a level's very first frame may run no physics step, and so no
+  // player update that could take it.
+  void tap(rp::Point point = rp::Point(240, 160)) {
+    level_->onTouchBegan(point);
+    run(2);
+    level_->onTouchEnded(point);
+  }
+
+  // The body at (x, y) in points, at rest.
+  void placeAt(Player& player, float x, float y) {
+    player.getBody()->SetTransform(b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre), 0);
+    player.getBody()->SetLinearVelocity(b2Vec2(0, 0));
+  }
+
+  float gravity() const { return level_->getWorld()->GetGravity().y; }
+};
