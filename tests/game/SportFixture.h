@@ -47,10 +47,12 @@ class SportFixture : public LevelFixture {
     level_->onTouchEnded(point);
   }
 
-  // The body at (x, y) in points, at rest.
+  // The body at (x, y) in points, at rest and awake: a body that fell asleep standing would not
+  // feel what it is put onto.
   void placeAt(Player& player, float x, float y) {
     player.getBody()->SetTransform(b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre), 0);
     player.getBody()->SetLinearVelocity(b2Vec2(0, 0));
+    player.getBody()->SetAwake(true);
   }
 
   float gravity() const { return level_->getWorld()->GetGravity().y; }
