@@ -6,6 +6,7 @@
 #include "Game/Level.h"
 #include "Game/LevelEvents.h"
 #include "Game/LevelLayer.h"
+#include "Game/Projectile.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ constexpr float kLevelAngle = 1.0f;
 Pilot::Pilot() {
   stopOnComplete = false;
   maxRunSpeed = kMaxRunSpeed;
+}
+
+void Pilot::setProperties(rp::Dictionary* properties) {
+  Flier::setProperties(properties);
+  Projectile::init(level);
 }
 
 rp::Point Pilot::calcFireOffset(rp::Point) { return rp::Point(kFireOffsetX, 0); }

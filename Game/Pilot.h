@@ -24,6 +24,8 @@ class Pilot : public Flier {
 
   Pilot();
 
+  // Then the projectile tables, for the shots of its taps.
+  void setProperties(rp::Dictionary* properties) override;
   // Always (-130, 0), whatever the fraction.
   rp::Point calcFireOffset(rp::Point fraction) override;
   // A damped bullet body that may rotate when the profile's "doPitch" says so.

@@ -4,12 +4,18 @@
 
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
+#include "Game/Projectile.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 
 Shooter::Shooter() { preTouch = false; }
 
 const char* Shooter::className() const { return "Shooter"; }
+
+void Shooter::setProperties(rp::Dictionary* properties) {
+  Runner::setProperties(properties);
+  Projectile::init(level);
+}
 
 void Shooter::addFixturesToBody() {
   Runner::addFixturesToBody();

@@ -19,6 +19,8 @@ class Shooter : public Runner {
   Shooter();
 
   const char* className() const override;
+  // Then the projectile tables, for the shots of its taps.
+  void setProperties(rp::Dictionary* properties) override;
   // The Runner's box and sensors, the box as the collision set of every state, then the profile's
   // per-state shapes.
   void addFixturesToBody() override;
