@@ -7,6 +7,7 @@
 #include "Game/Flier.h"
 #include "Game/LevelLayer.h"
 #include "Game/Pilot.h"
+#include "Game/Projectile.h"
 #include "game/LevelLayerProbe.h"
 #include "game/SportFixture.h"
 
@@ -230,6 +231,20 @@ TEST_F(PilotTest, TheStickPitchesTheNoseAndTheSpinIsLimited) {
   pilot.getBody()->SetAngularVelocity(-5);
   run(1);
   EXPECT_LE(std::fabs(pilot.getBody()->GetAngularVelocity()), 2.0f);
+}
+
+TEST_F(PilotTest, EveryTapAfterTheStartFiresAShotThatStartsBehindThePilot) {
+  Pilot& pilot = flyStarted();
+  run(2);
+  EXPECT_TRUE(objectsOf<Projectile>().empty()) << "the start tap fires nothing";
+  tap();
+  // The tap counts when the finger is lifted; the next update fires.
+  run(1);
+  const std::vector<Projectile*> shots = objectsOf<Projectile>();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0]->getProjectileClass(), kProjectileDefault) << "no fallWhenDead, no grenade";
+  EXPECT_EQ(shots[0]->getAttacker(), &pilot);
+  EXPECT_EQ(pilot.calcFireOffset(rp::Point(0.5f, 0.5f)), rp::Point(-130, 0));
 }
 
 }  // namespace

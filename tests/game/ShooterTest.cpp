@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "Game/Projectile.h"
 #include "Game/Shooter.h"
 #include "engine/sprites/Sprite.h"
 #include "game/SportFixture.h"
@@ -175,6 +176,23 @@ TEST_F(ShooterTest, AWallInTheAirStopsTheWalkUntilTheNextTilt) {
   shooter.didAccelerate(0.3f);
   run(1);
   EXPECT_FLOAT_EQ(shooter.getVelocity().x, 5.0f) << "on the ground it keeps pushing";
+}
+
+TEST_F(ShooterTest, ATapFiresWhereTheShooterFaces) {
+  Shooter& shooter = walk();
+  for (float tilt : {0.3f, -0.3f}) {
+    shooter.didAccelerate(tilt);
+    shooter.didAccelerate(0);
+    const std::size_t before = objectsOf<Projectile>().size();
+    tap();
+    // The tap counts when the finger is lifted; the next update fires.
+    run(1);
+    const std::vector<Projectile*> shots = objectsOf<Projectile>();
+    ASSERT_EQ(shots.size(), before + 1) << tilt;
+    EXPECT_EQ(shots.back()->getProjectileClass(), kProjectileDefault);
+    EXPECT_EQ(shots.back()->getVector().x, tilt > 0 ? 1.0f : -1.0f) << tilt;
+    EXPECT_FALSE(shooter.getHasFlown()) << "a tap neither jumps nor flies";
+  }
 }
 
 }  // namespace

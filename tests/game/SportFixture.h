@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <box2d/box2d.h>
 
 #include "Game/Level.h"
@@ -12,7 +14,8 @@
 // clock), each of one sport on two rows of ground: "cycle" (a wall three tiles high at tile 30),
 // "fly", "pilot", "shoot" (walls at tiles 2 and 40, a feather at tile 20) and "hoops" (a flier
 // and posts of 96, 80 and 64 points). The Flier profile, which the Pilot shares, sets "runSpeed"
-// 5, "flyPower" 4.5, "maxVelocityY" 7, "accurateCollision" and "doPitch".
+// 5, "flyPower" 4.5, "maxVelocityY" 7, "accurateCollision" and "doPitch"; shots have the
+// "Projectile" profile, which starts them 64 points above the feet of the tiny test sprites.
 class SportFixture : public LevelFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60;
@@ -56,4 +59,14 @@ class SportFixture : public LevelFixture {
   }
 
   float gravity() const { return level_->getWorld()->GetGravity().y; }
+
+  // The level's objects of class T, in child order.
+  template <typename T>
+  std::vector<T*> objectsOf() const {
+    std::vector<T*> found;
+    for (LevelObject* object : objects(*level_)) {
+      if (auto* typed = dynamic_cast<T*>(object)) found.push_back(typed);
+    }
+    return found;
+  }
 };
