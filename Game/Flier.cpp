@@ -60,6 +60,4 @@ bool Flier::handleTouch(float dt, rp::Point) {
   return true;
 }
 
-void Flier::applyForce(float, float, float) {
-  body->ApplyForceToCenter(b2Vec2(0, kFlapShare * flyPower), true);
-}
+void Flier::applyForce(float, float, float) { body->ApplyForceToCenter(b2Vec2(0, kFlapShare * flyPower), true); }

@@ -59,7 +59,8 @@ TEST_F(CyclerTest, TheBicycleIsAWheelWithAFootAndARightSideSensor) {
         ++foot;
         EXPECT_TRUE(fixture->IsSensor());
         EXPECT_NEAR(centre.y, -0.9f * h, 1e-5f);
-        EXPECT_NEAR(box.lowerBound.y + b2_polygonRadius, -h, 1e-5f) << "the foot sensor's bottom is the wheel's lowest point";
+        EXPECT_NEAR(box.lowerBound.y + b2_polygonRadius, -h, 1e-5f)
+            << "the foot sensor's bottom is the wheel's lowest point";
         break;
       case kFixtureTagRight:
         ++right;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "support/TestSupport.h"
@@ -26,10 +25,9 @@ TEST_P(ShooterTiltTest, TheTiltOfTheHostWalksTheShooter) {
   rptest::TempDir directory;
   const std::string input = directory.write("tilt.input", c.script).string();
   const std::string summaryFile = directory.file("summary.json").string();
-  const rptest::RunResult run = rptest::runHost({"--headless", "--level", "14", "--frames", "120", "--size", "480x320",
-                                                 "--input", input, "--summary", summaryFile, "--root",
-                                                 rptest::sourceDir().string(), "--data-dir",
-                                                 directory.file("data").string()});
+  const rptest::RunResult run = rptest::runHost(
+      {"--headless", "--level", "14", "--frames", "120", "--size", "480x320", "--input", input, "--summary",
+       summaryFile, "--root", rptest::sourceDir().string(), "--data-dir", directory.file("data").string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json summary = nlohmann::json::parse(rptest::readText(summaryFile));
   ASSERT_EQ(summary["app"]["sport"], "Shoot");
