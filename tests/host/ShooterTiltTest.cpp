@@ -18,16 +18,17 @@ struct TiltCase {
 
 class ShooterTiltTest : public testing::TestWithParam<TiltCase> {};
 
-// The device's tilt, as the desktop host sends it for the arrow keys, walks the shooter of shoot2
-// through the game layer; without tilt it stands where it starts.
+// The device's tilt, as the desktop host sends it for the arrow keys, walks the shooter through the
+// game layer; without tilt it stands where it starts. The level is "shoot" of tests/data/game/sports,
+// whose app profile has no HUD buttons, which would steer instead of the tilt.
 TEST_P(ShooterTiltTest, TheTiltOfTheHostWalksTheShooter) {
   const TiltCase& c = GetParam();
   rptest::TempDir directory;
   const std::string input = directory.write("tilt.input", c.script).string();
   const std::string summaryFile = directory.file("summary.json").string();
   const rptest::RunResult run = rptest::runHost(
-      {"--headless", "--level", "14", "--frames", "120", "--size", "480x320", "--input", input, "--summary",
-       summaryFile, "--root", rptest::sourceDir().string(), "--data-dir", directory.file("data").string()});
+      {"--headless", "--level", "4", "--frames", "120", "--size", "480x320", "--input", input, "--summary", summaryFile,
+       "--root", rptest::testData("game/sports").string(), "--data-dir", directory.file("data").string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json summary = nlohmann::json::parse(rptest::readText(summaryFile));
   ASSERT_EQ(summary["app"]["sport"], "Shoot");
@@ -35,9 +36,9 @@ TEST_P(ShooterTiltTest, TheTiltOfTheHostWalksTheShooter) {
   EXPECT_NEAR(player["velocity"]["x"].get<float>(), c.speed, 1e-4f);
   const float x = player["position"]["x"].get<float>();
   if (c.walked) {
-    EXPECT_GT(x, 112 + 100) << "from its start at 112";
+    EXPECT_GT(x, 336 + 100) << "from its start at 336";
   } else {
-    EXPECT_NEAR(x, 112, 1);
+    EXPECT_NEAR(x, 336, 1);
   }
 }
 
