@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Game/GameEngine.h"
+#include "Game/HudLayer.h"
 #include "Game/Level.h"
 #include "Game/Projectile.h"
 #include "engine/scene/Director.h"
@@ -84,6 +85,18 @@ void Shooter::updateTouch(float dt) {
     }
     if (!isAnimating(kPlayerStateFly)) doAnimation(kPlayerStateFly);
   }
+  HudLayer* hud = HudLayer::Instance(false);
+  if (!hud) return;
+  hud->updateProgress(featherTimer / boostTime);
+  if (!hud->useButtons()) return;
+  // The buttons replace the tilt, which the game layer leaves off while they exist.
+  float steer = 0;
+  if (hud->checkButton(leftButton)) {
+    steer = -kButtonTilt;
+  } else if (hud->checkButton(rightButton)) {
+    steer = kButtonTilt;
+  }
+  didAccelerate(steer);
 }
 
 bool Shooter::canFly() { return !hasFlown; }

@@ -15,6 +15,8 @@ class Shooter : public Runner {
   // Without steering the walk coasts down by this factor a frame, and stops below kStopSpeed.
   static constexpr float kCoastFactor = 0.95f;
   static constexpr float kStopSpeed = 0.2f;
+  // The tilt a held HUD button stands for.
+  static constexpr float kButtonTilt = 0.5f;
 
   Shooter();
 
@@ -31,7 +33,8 @@ class Shooter : public Runner {
   void updateVelocity() override;
   // The feather only runs down while the jetpack is used.
   void updateFeather(float dt) override;
-  // Upward swipes jump or fly, taps fire, a long press with a feather rises.
+  // Upward swipes jump or fly, taps fire, a long press with a feather rises; the HUD's bar shows
+  // the feather left and its buttons, where it has them, steer (the left one first).
   void updateTouch(float dt) override;
   // One fly stroke per jump, feather or not.
   bool canFly() override;
@@ -43,6 +46,7 @@ class Shooter : public Runner {
 
  protected:
   float tiltX = 0;
+  // HUD button slots that steer left and right while held.
   int leftButton = 0;
   int rightButton = 4;
 };

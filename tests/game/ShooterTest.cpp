@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <typeinfo>
 
+#include "Game/HudLayer.h"
 #include "Game/Projectile.h"
 #include "Game/Shooter.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/ControlButton.h"
 #include "game/SportFixture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-class ShooterTest : public SportFixture {
+class ShooterFixture : public SportFixture {
  protected:
+  using SportFixture::SportFixture;
+
   // On the ground after its first frames; the shooter needs no start touch.
   Shooter& walk() {
     Player& player = play("shoot");
@@ -28,6 +34,8 @@ class ShooterTest : public SportFixture {
     level_->onTouchEnded(rp::Point(200, 100 + rise));
   }
 };
+
+class ShooterTest : public ShooterFixture {};
 
 TEST_F(ShooterTest, TheTiltRampsTheSpeedPastADeadZone) {
   struct Case {
@@ -193,6 +201,92 @@ TEST_F(ShooterTest, ATapFiresWhereTheShooterFaces) {
     EXPECT_EQ(shots.back()->getVector().x, tilt > 0 ? 1.0f : -1.0f) << tilt;
     EXPECT_FALSE(shooter.getHasFlown()) << "a tap neither jumps nor flies";
   }
+}
+
+// The sports content with a HUD: a walk-left button in slot 0, a walk-right one in slot 4 and the
+// progress bar, with the pictures of tests/data/game/hud.
+class ShooterHudContent {
+ protected:
+  ShooterHudContent() {
+    namespace fs = std::filesystem;
+    fs::copy(rptest::testData("game/sports"), content_.path(), fs::copy_options::recursive);
+    fs::copy(rptest::testData("game/hud/art/hud"), content_.file("art/hud"), fs::copy_options::recursive);
+    const std::string profile = rptest::readText(content_.file("art/profiles/App profile.plist"));
+    const std::string hud =
+        "<key>hud</key><dict><key>ll</key><string>hud/button.png</string><key>ll2</key>"
+        "<string>hud/button.png</string><key>bar</key><string>hud/bar.png</string><key>fill</key>"
+        "<string>hud/fill.png</string></dict>";
+    const std::string marker = "<key>levels</key>";
+    std::string withHud = profile;
+    withHud.insert(withHud.find(marker), hud);
+    content_.write("art/profiles/App profile.plist", withHud);
+  }
+
+  rptest::TempDir content_;
+};
+
+class ShooterHudTest : public ShooterHudContent, public ShooterFixture {
+ protected:
+  ShooterHudTest() : ShooterFixture(content_.path().string()) {}
+
+  void SetUp() override {
+    ShooterFixture::SetUp();
+    hud_ = rp::RefPtr<HudLayer>(HudLayer::Instance(true));
+    hud_->configure();
+    ASSERT_TRUE(hud_->useButtons());
+  }
+
+  void TearDown() override {
+    hud_.reset();
+    ShooterFixture::TearDown();
+  }
+
+  void hold(int slot, bool down) {
+    if (down) {
+      hud_->onButtonDown(hud_->buttonAt(slot));
+    } else {
+      hud_->onButtonUp(hud_->buttonAt(slot));
+    }
+  }
+
+  rp::RefPtr<HudLayer> hud_;
+};
+
+TEST_F(ShooterHudTest, HeldButtonsSteerInsteadOfTheTiltTheLeftOneFirst) {
+  Shooter& shooter = walk();
+  struct Case {
+    bool left;
+    bool right;
+    float speed;
+  };
+  for (const Case& c : {Case{false, true, 5}, Case{true, true, -5}, Case{true, false, -5}}) {
+    hold(0, c.left);
+    hold(4, c.right);
+    run(2);
+    EXPECT_FLOAT_EQ(shooter.getVelocity().x, c.speed) << c.left << c.right;
+  }
+  hold(0, false);
+  shooter.didAccelerate(0.5f);
+  run(1);
+  EXPECT_EQ(shooter.getTiltX(), 0.0f) << "without a held button the buttons steer nowhere, whatever the tilt";
+  EXPECT_NEAR(shooter.getVelocity().x, -5 * 0.95f, 0.05f) << "coasting";
+}
+
+TEST_F(ShooterHudTest, TheProgressBarShowsTheFeatherLeft) {
+  Shooter& shooter = walk();
+  run(1);
+  EXPECT_FALSE(hud_->getProgressBar()->isVisible() && hud_->getProgressBar()->getScale() != 0) << "no feather";
+  // The feather lies at tile 20, on the ground.
+  placeAt(shooter, 20 * 32 + 16, 119);
+  run(3);
+  ASSERT_FLOAT_EQ(shooter.getFeatherTimer(), 3.0f);
+  EXPECT_FLOAT_EQ(hud_->getProgressFill()->getScaleX(), 1.0f);
+  level_->onTouchBegan(rp::Point(200, 100));
+  run(60);
+  level_->onTouchEnded(rp::Point(200, 100));
+  run(1);
+  EXPECT_NEAR(hud_->getProgressFill()->getScaleX(), shooter.getFeatherTimer() / 3.0f, 1e-5f);
+  EXPECT_LT(hud_->getProgressFill()->getScaleX(), 0.8f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -21,7 +23,8 @@ class SportFixture : public LevelFixture {
   static constexpr float kFrame = 1.0f / 60;
   static constexpr float kPixelsPerMetre = 32;
 
-  SportFixture() : LevelFixture("game/sports") {}
+  // `root` as LevelFixture takes it: under tests/data, or an absolute path.
+  explicit SportFixture(std::string root = "game/sports") : LevelFixture(std::move(root)) {}
 
   void SetUp() override {
     LevelFixture::SetUp();
