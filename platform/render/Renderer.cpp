@@ -217,10 +217,40 @@ bool Renderer::addQuad(GLProgram* program, Texture2D* texture, const BlendFunc& 
                        maxY < visibleRect_.getMinY() || minY > visibleRect_.getMaxY())) {
     return false;
   }
-  Command* batch = batchFor(CommandKind::kQuads, program, texture, blend);
-  vertices_.insert(vertices_.end(), placed, placed + 4);
+  Command* batch = quadBatchFor(program, texture, blend, minX, minY, maxX, maxY);
+  const std::size_t end = batch->firstVertex + batch->vertexCount;
+  vertices_.insert(vertices_.begin() + static_cast<std::ptrdiff_t>(end), placed, placed + 4);
   batch->vertexCount += 4;
+  if (batch->vertexCount == 4) {
+    batch->minX = minX;
+    batch->minY = minY;
+    batch->maxX = maxX;
+    batch->maxY = maxY;
+  } else {
+    batch->minX = std::min(batch->minX, minX);
+    batch->minY = std::min(batch->minY, minY);
+    batch->maxX = std::max(batch->maxX, maxX);
+    batch->maxY = std::max(batch->maxY, maxY);
+  }
+  for (Command* later = batch + 1; later != commands_.data() + commands_.size(); ++later) later->firstVertex += 4;
   return true;
+}
+
+Renderer::Command* Renderer::quadBatchFor(GLProgram* program, Texture2D* texture, const BlendFunc& blend, float minX,
+                                          float minY, float maxX, float maxY) {
+  // Far enough for the few textures a level interleaves, near enough to keep a frame's work linear.
+  constexpr std::size_t kLookBack = 8;
+  for (std::size_t i = commands_.size(), looked = 0; i-- > 0 && looked < kLookBack; ++looked) {
+    Command& command = commands_[i];
+    if (command.kind == CommandKind::kQuads && command.program == program && command.texture.get() == texture &&
+        command.blend == blend && command.vertexCount < kMaxQuadsPerCall * 4) {
+      return &command;
+    }
+    const bool apart = command.kind == CommandKind::kQuads && command.vertexCount > 0 &&
+                       (maxX <= command.minX || minX >= command.maxX || maxY <= command.minY || minY >= command.maxY);
+    if (!apart) break;
+  }
+  return &startCommand(CommandKind::kQuads, program, texture, blend);
 }
 
 Renderer::Command* Renderer::batchFor(CommandKind kind, GLProgram* program, Texture2D* texture,

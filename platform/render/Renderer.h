@@ -118,6 +118,11 @@ class Renderer final : public DrawContext {
     RefPtr<Mesh> mesh;
     // Quads are already in design coordinates; the other kinds are in their node's space.
     AffineTransform modelView;
+    // The design-coordinate box around a quad batch's quads; the other kinds have none.
+    float minX = 0;
+    float minY = 0;
+    float maxX = 0;
+    float maxY = 0;
   };
 
   void visit(Node* node, const AffineTransform& parentTransform);
@@ -144,6 +149,11 @@ class Renderer final : public DrawContext {
 
   // The command the next vertices of `kind` join: the last one when it can take them, else a new one.
   Command* batchFor(CommandKind kind, GLProgram* program, Texture2D* texture, const BlendFunc& blend);
+  // The quad batch a quad of that box joins: the latest one of the same program, texture and blend
+  // when no command drawn after it could overlap the quad, else a new one. Draws that do not
+  // overlap give the same pixels in either order, so the quad may go back that far.
+  Command* quadBatchFor(GLProgram* program, Texture2D* texture, const BlendFunc& blend, float minX, float minY,
+                        float maxX, float maxY);
   // A new command of no vertices yet, starting at the end of vertices_.
   Command& startCommand(CommandKind kind, GLProgram* program, Texture2D* texture, const BlendFunc& blend);
 

@@ -17,8 +17,9 @@ namespace {
 using rptest::kBlue;
 using rptest::kRed;
 
-// 100 sprites from two textures: which sprites take the second texture, and which blend
-// additively instead of premultiplied.
+// 100 overlapping sprites from two textures: which sprites take the second texture, and which
+// blend additively instead of premultiplied. Each overlaps its neighbours, so no sprite may be
+// drawn out of its turn.
 struct BatchCase {
   const char* name;
   std::function<bool(int)> secondTexture;
@@ -37,7 +38,7 @@ TEST_P(RendererBatchTest, CountsTheDrawCallsOfAHundredSprites) {
   rp::Texture2D* first = rptest::solidTexture(kRed);
   rp::Texture2D* second = rptest::solidTexture(kBlue);
   for (int i = 0; i < 100; ++i) {
-    rp::Sprite* sprite = rptest::spriteAt(batch.secondTexture(i) ? second : first, float(i % 10 * 6), float(i / 10 * 4));
+    rp::Sprite* sprite = rptest::spriteAt(batch.secondTexture(i) ? second : first, float(i) * 0.5f, 10);
     if (batch.additive(i)) sprite->setBlendFunc({rp::BlendFactor::One, rp::BlendFactor::One});
     root->addChild(sprite);
   }
@@ -75,16 +76,35 @@ TEST_F(BatchingTest, BatchesSpritesAcrossTheirParents) {
   EXPECT_EQ(renderer_->getDrawCallsLastFrame(), 1);
 }
 
-TEST_F(BatchingTest, AColourLayerBetweenSpritesBreaksTheBatch) {
+// A colour layer between two sprites of one texture: where it overlaps the later sprite, that
+// sprite must be drawn after it; where it overlaps neither, the later sprite joins the first one's
+// batch and the pixels are the same.
+struct InterleaveCase {
+  const char* name;
+  float layerSize;
+  int drawCalls;
+};
+
+void PrintTo(const InterleaveCase& c, std::ostream* out) { *out << c.name; }
+
+class InterleavedBatchTest : public rptest::RendererTest, public testing::WithParamInterface<InterleaveCase> {};
+
+TEST_P(InterleavedBatchTest, JoinsAnEarlierBatchOnlyPastDrawsThatDoNotOverlap) {
+  const InterleaveCase& layout = GetParam();
   rp::RefPtr<rp::Node> root = rp::Node::create();
   rp::Texture2D* texture = rptest::solidTexture(kRed);
   root->addChild(rptest::spriteAt(texture, 10, 10));
-  root->addChild(rp::LayerColor::create({0, 255, 0, 255}, 4, 4));
+  root->addChild(rp::LayerColor::create({0, 255, 0, 255}, layout.layerSize, layout.layerSize));
   root->addChild(rptest::spriteAt(texture, 20, 10));
-  draw(root.get());
-  EXPECT_EQ(renderer_->getDrawCallsLastFrame(), 3);
+  const rptest::Frame frame = draw(root.get());
+  EXPECT_EQ(renderer_->getDrawCallsLastFrame(), layout.drawCalls);
   EXPECT_EQ(renderer_->getLastFrameStats().distinctTextures, 1);
+  EXPECT_EQ(frame.at(20, 10), kRed) << "the later sprite is drawn over the layer";
 }
+
+INSTANTIATE_TEST_SUITE_P(Layers, InterleavedBatchTest,
+                         testing::Values(InterleaveCase{"Apart", 4, 2}, InterleaveCase{"OverTheLaterSprite", 30, 3}),
+                         [](const testing::TestParamInfo<InterleaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchingTest, DeletesATexturesGLNameOnceOnlyTheRendererHoldsIt) {
   rp::RefPtr<rp::Node> root = rp::Node::create();
