@@ -248,7 +248,7 @@ def cycle2():
     pts = _terrain(L, 0, [("hills", 3, 8, [4]), ("hills", 12, 8, [8, 3, 9, 4]), ("hills", 1, 8, [10]),
                           ("jump", 5, 4), ("hills", 13, 8, [6, 9, 3, 9]), ("hills", 1, 8, [10]),
                           ("jump", 5, 4), ("hills", 11, 8, [6, 9, 4, 10]), ("hills", 1, 8, [11]),
-                          ("jump", 6, 5), ("hills", 8, 8, [6, 8, 4, 5])])
+                          ("jump", 5, 4), ("hills", 8, 8, [6, 8, 4, 5])])
     L.player(3, pts[0][1] + 1)
     L.message(2, 2, "Longer gaps: dive hard before each take-off", height=20)
     L.clear_message(40, 2, height=20)
