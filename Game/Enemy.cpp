@@ -7,6 +7,7 @@
 #include "Game/CollisionCategories.h"
 #include "Game/Dragon.h"
 #include "Game/Level.h"
+#include "Game/LevelEvents.h"
 #include "Game/LevelLayer.h"
 #include "Game/Player.h"
 
@@ -42,6 +43,7 @@ const char* Enemy::getProfileName() {
 bool Enemy::attackedBy(LevelObject* attacker) {
   if (!attacker || (attacker->getTag() != kTagPlayer && attacker->getTag() != kTagProjectile)) return false;
   pointToward(attacker->getPosition());
+  if (isAlive() && getLevel()) getLevel()->getEvents().add(LevelEvents::Kind::kKill, className());
   die();
   return true;
 }

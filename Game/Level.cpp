@@ -962,14 +962,18 @@ b2Fixture* Level::fixtureAt(const rp::Point& point, float radius) {
   return nullptr;
 }
 
-void Level::removeTilesAt(int column, int row, int radius, bool shiftUp) {
+int Level::removeTilesAt(int column, int row, int radius, bool shiftUp) {
+  int cleared = 0;
   for (rp::TMXLayer* layer : tileMap->getLayers()) {
     if (hasProperty(layer->getProperties(), "pickups")) continue;
     std::uint32_t flags = 0;
     std::uint32_t gid = layer->tileGIDAt(tileCoord(column, row), &flags);
     if (gid == 0) continue;
     for (int y = row - radius; y <= row + radius; ++y) {
-      for (int x = column - radius; x <= column + radius; ++x) layer->removeTileAt(tileCoord(x, y));
+      for (int x = column - radius; x <= column + radius; ++x) {
+        if (layer->tileGIDAt(tileCoord(x, y)) != 0) ++cleared;
+        layer->removeTileAt(tileCoord(x, y));
+      }
     }
     if (!shiftUp) continue;
     for (int y = row - 1; y >= 0; --y) {
@@ -980,4 +984,5 @@ void Level::removeTilesAt(int column, int row, int radius, bool shiftUp) {
       flags = aboveFlags;
     }
   }
+  return cleared;
 }

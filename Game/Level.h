@@ -130,8 +130,9 @@ class Level : public rp::Node, public b2ContactListener {
   // `point` (both in points), or null.
   b2Fixture* fixtureAt(const rp::Point& point, float radius);
   // Clears the tiles within `radius` of (column, row) on every layer that has a tile there, the
-  // pickups layer excepted; with `shiftUp` the column above moves one row up. Bodies stay.
-  void removeTilesAt(int column, int row, int radius, bool shiftUp);
+  // pickups layer excepted; with `shiftUp` the column above moves one row up. Bodies stay. Returns
+  // how many tiles were cleared.
+  int removeTilesAt(int column, int row, int radius, bool shiftUp);
 
   // Objects.
   // One object per typed object of every object group, all in the object layer on return.

@@ -20,6 +20,14 @@ const char* LevelEvents::nameOf(Kind kind) {
       return "death";
     case Kind::kComplete:
       return "complete";
+    case Kind::kAttack:
+      return "attack";
+    case Kind::kFire:
+      return "fire";
+    case Kind::kKill:
+      return "kill";
+    case Kind::kBlast:
+      return "blast";
   }
   return "unknown";
 }

@@ -9,19 +9,22 @@
 // is drawn.
 class LevelEvents {
  public:
-  enum class Kind { kStart, kJump, kFly, kLand, kPickup, kScore, kDeath, kComplete };
+  enum class Kind { kStart, kJump, kFly, kLand, kPickup, kScore, kDeath, kComplete, kAttack, kFire, kKill, kBlast };
 
   struct Event {
     int frame = 0;
     Kind kind = Kind::kStart;
-    // kPickup: the pickup type's name; kDeath: the cause; kComplete: "success" or "fail".
+    // kPickup: the pickup type's name; kDeath: the cause; kComplete: "success" or "fail"; kFire:
+    // the projectile's class; kKill: the enemy's class; kBlast: the class of the object blown up.
     std::string detail;
-    // kScore: the points scored.
+    // kScore: the points scored; kFire: the player's rounds of that kind left; kBlast: the tiles
+    // cleared.
     int amount = 0;
   };
 
   // The event's name in reports: "start", "jump", "fly", "land", "pickup", "score", "death",
-  // "complete".
+  // "complete", "attack" (a melee attack begins), "fire" (the player fired), "kill" (an enemy
+  // died), "blast" (a projectile blew up a destructible object and the tiles around it).
   static const char* nameOf(Kind kind);
 
   // The update the level is in; later events carry it.

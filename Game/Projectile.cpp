@@ -7,6 +7,7 @@
 #include "Game/GameEngine.h"
 #include "Game/Grenade.h"
 #include "Game/Level.h"
+#include "Game/LevelEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -194,7 +195,8 @@ void Projectile::updateContacts() {
     setRemoveOnUpdate(true);
     if (destroy) {
       other->removeFromLevel();
-      getLevel()->removeTilesAt(other->getTileX(), other->getTileY(), blastRadius, false);
+      const int cleared = getLevel()->removeTilesAt(other->getTileX(), other->getTileY(), blastRadius, false);
+      getLevel()->getEvents().add(LevelEvents::Kind::kBlast, other->className(), cleared);
     }
     return;
   }

@@ -39,6 +39,17 @@ nlohmann::json eventJson(const LevelEvents::Event& event) {
     case LevelEvents::Kind::kComplete:
       json["result"] = event.detail;
       break;
+    case LevelEvents::Kind::kFire:
+      json["projectile"] = event.detail;
+      json["left"] = event.amount;
+      break;
+    case LevelEvents::Kind::kKill:
+      json["enemy"] = event.detail;
+      break;
+    case LevelEvents::Kind::kBlast:
+      json["object"] = event.detail;
+      json["tiles"] = event.amount;
+      break;
     default:
       break;
   }

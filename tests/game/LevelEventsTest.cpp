@@ -34,7 +34,8 @@ TEST_F(LevelEventsTest, EventsCarryTheNumberOfTheUpdateTheyCameIn) {
 TEST(LevelEvents, EachKindHasItsReportName) {
   const std::pair<Kind, const char*> names[] = {
       {Kind::kStart, "start"}, {Kind::kJump, "jump"},     {Kind::kFly, "fly"},     {Kind::kLand, "land"},
-      {Kind::kPickup, "pickup"}, {Kind::kScore, "score"}, {Kind::kDeath, "death"}, {Kind::kComplete, "complete"}};
+      {Kind::kPickup, "pickup"}, {Kind::kScore, "score"}, {Kind::kDeath, "death"}, {Kind::kComplete, "complete"},
+      {Kind::kAttack, "attack"}, {Kind::kFire, "fire"},   {Kind::kKill, "kill"},   {Kind::kBlast, "blast"}};
   for (const auto& [kind, name] : names) EXPECT_EQ(std::string(LevelEvents::nameOf(kind)), name);
 }
 
