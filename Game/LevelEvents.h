@@ -15,7 +15,8 @@ class LevelEvents {
     int frame = 0;
     Kind kind = Kind::kStart;
     // kPickup: the pickup type's name; kDeath: the cause; kComplete: "success" or "fail"; kFire:
-    // the projectile's class; kKill: the enemy's class; kBlast: the class of the object blown up.
+    // the projectile's class; kKill: the enemy's class; kBlast: the profile (else the class) of the
+    // object blown up.
     std::string detail;
     // kScore: the points scored; kFire: the player's rounds of that kind left; kBlast: the tiles
     // cleared.

@@ -196,7 +196,9 @@ void Projectile::updateContacts() {
     if (destroy) {
       other->removeFromLevel();
       const int cleared = getLevel()->removeTilesAt(other->getTileX(), other->getTileY(), blastRadius, false);
-      getLevel()->getEvents().add(LevelEvents::Kind::kBlast, other->className(), cleared);
+      // Destructible tiles are plain objects; their profile tells what they are.
+      const KITProfile* blown = other->getProfile();
+      getLevel()->getEvents().add(LevelEvents::Kind::kBlast, blown ? blown->name : other->className(), cleared);
     }
     return;
   }
