@@ -17,6 +17,8 @@ def main():
     parser.add_argument("--result", required=True, choices=["success", "fail"])
     parser.add_argument("--score", required=True, type=int)
     parser.add_argument("--cause", help="the cause the death event must name")
+    parser.add_argument("--event", action="append", default=[],
+                        help="an event kind the level's events must hold at least once (repeatable)")
     parser.add_argument("--host-arg", action="append", default=[], help="one more argument for the host")
     args = parser.parse_args()
 
@@ -43,6 +45,9 @@ def main():
     expected_deaths = [args.cause] if args.cause else []
     if [e["cause"] for e in deaths] != expected_deaths:
         problems.append("death events %r, expected causes %r" % (deaths, expected_deaths))
+    for kind in args.event:
+        if not any(e["event"] == kind for e in events):
+            problems.append("no %r event" % kind)
     if summary["player"]["alive"] != (args.result == "success"):
         problems.append("player %r" % summary["player"])
     if problems:
