@@ -14,12 +14,6 @@ constexpr float kFriction = 0.2f;
 // Terrain fixtures carry their slope in hundredths of a degree.
 constexpr float kSlopeUnitsPerDegree = 100.0f;
 
-void addSensor(Player& player, float halfWidth, float halfHeight, b2Vec2 centre, int tag) {
-  b2Fixture* fixture = player.addRectangularFixtureToBody(halfWidth, halfHeight, &centre);
-  fixture->SetSensor(true);
-  fixture->GetUserData().pointer = static_cast<std::uintptr_t>(tag);
-}
-
 }  // namespace
 
 Cycler::Cycler() { minVelocityY = kMinVelocityY; }
@@ -28,8 +22,8 @@ const char* Cycler::className() const { return "Cycler"; }
 
 void Cycler::addFixturesToBody() {
   const float h = kHeight * getScale();
-  addSensor(*this, 0.45f * h, 0.1f * h, b2Vec2(0, -0.9f * h), kFixtureTagFoot);
-  addSensor(*this, 0.1f * h, 1.25f * h, b2Vec2(0.4f * h + 0.01f, 0.45f * h), kFixtureTagRight);
+  addSensorFixture(0.45f * h, 0.1f * h, b2Vec2(0, -0.9f * h), kFixtureTagFoot);
+  addSensorFixture(0.1f * h, 1.25f * h, b2Vec2(0.4f * h + 0.01f, 0.45f * h), kFixtureTagRight);
   const b2Vec2 wheelCentre(0, -0.5f * h);
   stateFixtures[0] = addCircularFixtureToBody(0.5f * h, &wheelCentre);
   setRestitution(0);

@@ -17,12 +17,6 @@ constexpr float kSideReach = 0.01f;
 constexpr float kFirstTapDownShare = -10.0f;
 constexpr float kFlapShare = 100.0f;
 
-void addSensor(Player& player, float halfWidth, float halfHeight, b2Vec2 centre, int tag) {
-  b2Fixture* fixture = player.addRectangularFixtureToBody(halfWidth, halfHeight, &centre);
-  fixture->SetSensor(true);
-  fixture->GetUserData().pointer = static_cast<std::uintptr_t>(tag);
-}
-
 }  // namespace
 
 const char* Flier::className() const { return "Flier"; }
@@ -37,8 +31,8 @@ void Flier::addFixturesToBody() {
     w *= ratio;
   }
   const float t = height / 10;
-  addSensor(*this, kSensorShare * w, t, b2Vec2(0, t - h), kFixtureTagFoot);
-  addSensor(*this, t, kSensorShare * h, b2Vec2(w - t + kSideReach, 0), kFixtureTagRight);
+  addSensorFixture(kSensorShare * w, t, b2Vec2(0, t - h), kFixtureTagFoot);
+  addSensorFixture(t, kSensorShare * h, b2Vec2(w - t + kSideReach, 0), kFixtureTagRight);
   stateFixtures[0] = w != h ? addEllipseFixtureToBody(w, h) : addCircularFixtureToBody(h);
   setRestitution(0);
   body->SetGravityScale(0);

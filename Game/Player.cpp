@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -396,6 +397,13 @@ void Player::applyForce(float x, float y, float dt) {
   if (sprite && sprite->isFlipX()) x = -x;
   const float k = dt * kFramesPerSecond;
   body->ApplyLinearImpulse(b2Vec2(x * k, y * k), body->GetWorldCenter(), true);
+}
+
+b2Fixture* Player::addSensorFixture(float halfWidth, float halfHeight, b2Vec2 centre, int tag) {
+  b2Fixture* fixture = addRectangularFixtureToBody(halfWidth, halfHeight, &centre);
+  fixture->SetSensor(true);
+  fixture->GetUserData().pointer = static_cast<std::uintptr_t>(tag);
+  return fixture;
 }
 
 void Player::addDefaultCollision(float halfWidth, float halfHeight, float&, float&, float&) {

@@ -124,6 +124,9 @@ class Player : public Character {
   virtual void beginContact(b2Contact* contact);
   virtual void endContact(b2Contact* contact);
   void enableAccessory(int index, bool on);
+  // A sensor box of the player's tag `tag` (foot, head, side, wheel), counted by the contact
+  // counters above; sizes and centre in metres.
+  b2Fixture* addSensorFixture(float halfWidth, float halfHeight, b2Vec2 centre, int tag);
   // Whether the level still waits for the first touch that starts the player; enemies do not wake
   // before it.
   virtual bool isPreTouch() const { return preTouch; }

@@ -12,12 +12,6 @@ constexpr float kSensorShare = 0.99f;
 // The side sensors stick out this far beyond the body, so a wall is felt before it is touched.
 constexpr float kSideReach = 0.01f;
 
-void addSensor(Player& player, float halfWidth, float halfHeight, b2Vec2 centre, int tag) {
-  b2Fixture* fixture = player.addRectangularFixtureToBody(halfWidth, halfHeight, &centre);
-  fixture->SetSensor(true);
-  fixture->GetUserData().pointer = static_cast<std::uintptr_t>(tag);
-}
-
 }  // namespace
 
 const char* Runner::className() const { return "Runner"; }
@@ -33,10 +27,10 @@ void Runner::addFixturesToBody() {
   const float bodyRadius = getRadius();
   const float t = kSensorHalfThickness;
   const float side = w - t + kSideReach;
-  addSensor(*this, footHalfWidth * kSensorShare, t, b2Vec2(0, t - h), kFixtureTagFoot);
-  addSensor(*this, headHalfWidth * kSensorShare, t, b2Vec2(0, h - t), kFixtureTagHead);
-  addSensor(*this, t, sideHalfHeight * kSensorShare, b2Vec2(side, h - sideHalfHeight), kFixtureTagRight);
-  addSensor(*this, t, sideHalfHeight * kSensorShare, b2Vec2(-side, h - sideHalfHeight), kFixtureTagLeft);
+  addSensorFixture(footHalfWidth * kSensorShare, t, b2Vec2(0, t - h), kFixtureTagFoot);
+  addSensorFixture(headHalfWidth * kSensorShare, t, b2Vec2(0, h - t), kFixtureTagHead);
+  addSensorFixture(t, sideHalfHeight * kSensorShare, b2Vec2(side, h - sideHalfHeight), kFixtureTagRight);
+  addSensorFixture(t, sideHalfHeight * kSensorShare, b2Vec2(-side, h - sideHalfHeight), kFixtureTagLeft);
   setCollisionBounds();
   setRadius(bodyRadius);
 }

@@ -32,8 +32,6 @@
 // random numbers seeded.
 class EnemyFixture : public LevelFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60;
-
   explicit EnemyFixture(std::string root = "game/enemies") : LevelFixture(std::move(root)) {}
 
   void SetUp() override {

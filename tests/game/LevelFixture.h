@@ -11,6 +11,7 @@
 #include "Game/Level.h"
 #include "Game/LevelLayer.h"
 #include "Game/LevelObject.h"
+#include "Game/Player.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
@@ -27,6 +28,8 @@
 // so that touch and completion times are the test's to set.
 class LevelFixture : public StartupFixture {
  protected:
+  static constexpr float kFrame = 1.0f / 60;
+
   explicit LevelFixture(std::string root = "game/level") : root_(std::move(root)) {}
 
   void SetUp() override {
@@ -47,6 +50,37 @@ class LevelFixture : public StartupFixture {
   Level& load(const std::string& map) {
     level_ = rp::RefPtr<Level>::adopt(new Level(("levels/" + map + ".tmx").c_str()));
     return *level_;
+  }
+
+  // The loaded map's player.
+  Player& play(const std::string& map) {
+    Level& level = load(map);
+    EXPECT_NE(level.getPlayer(), nullptr);
+    return *level.getPlayer();
+  }
+
+  // Frames as the scheduler runs them: the clock moves on, then the level updates.
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      rp::Clock::advance(kFrame);
+      level_->update(kFrame);
+    }
+  }
+
+  // A touch held for two frames: a level's very first frame may run no physics step, and so no
+  // player update that could take it.
+  void tap(rp::Point point = rp::Point(240, 160)) {
+    level_->onTouchBegan(point);
+    run(2);
+    level_->onTouchEnded(point);
+  }
+
+  // The body at (x, y) in points (32 to the metre), at rest and awake: a body that fell asleep
+  // standing would not feel what it is put onto.
+  static void placeAt(Player& player, float x, float y) {
+    player.getBody()->SetTransform(b2Vec2(x / 32, y / 32), 0);
+    player.getBody()->SetLinearVelocity(b2Vec2(0, 0));
+    player.getBody()->SetAwake(true);
   }
 
   // The message the content assertion stops construction with, after the map's path that the level

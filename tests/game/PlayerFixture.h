@@ -20,8 +20,6 @@
 // plain player, whose profile sets "boostForce" to 5).
 class PlayerFixture : public LevelFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60;
-
   PlayerFixture() : LevelFixture("game/player") {}
 
   void SetUp() override {
@@ -35,38 +33,11 @@ class PlayerFixture : public LevelFixture {
     Player::kBoostForce = 3.75f;
   }
 
-  Player& play(const std::string& map) {
-    Level& level = load(map);
-    EXPECT_NE(level.getPlayer(), nullptr);
-    return *level.getPlayer();
-  }
-
-  // Frames as the scheduler runs them: the clock moves on, then the level updates.
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      rp::Clock::advance(kFrame);
-      level_->update(kFrame);
-    }
-  }
-
-  // A touch held for two frames: a level's very first frame may run no physics step, and so no
-  // player update that could take the touch.
-  void tap(rp::Point point) {
-    level_->onTouchBegan(point);
-    run(2);
-    level_->onTouchEnded(point);
-  }
-
   // The first tap, then frames until the player stands on the ground.
   void startOnTheGround(Player& player) {
     tap(rp::Point(240, 160));
     for (int i = 0; i < 120 && !player.canJump(); ++i) run(1);
     ASSERT_TRUE(player.canJump());
-  }
-
-  void placeAt(Player& player, float x, float y) {
-    player.getBody()->SetTransform(b2Vec2(x / 32, y / 32), 0);
-    player.getBody()->SetLinearVelocity(b2Vec2(0, 0));
   }
 
   std::vector<LevelEvents::Kind> eventKinds() const {

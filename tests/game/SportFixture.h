@@ -20,7 +20,6 @@
 // "Projectile" profile, which starts them 64 points above the feet of the tiny test sprites.
 class SportFixture : public LevelFixture {
  protected:
-  static constexpr float kFrame = 1.0f / 60;
   static constexpr float kPixelsPerMetre = 32;
 
   // `root` as LevelFixture takes it: under tests/data, or an absolute path.
@@ -29,36 +28,6 @@ class SportFixture : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     rp::Director::shared()->setDesignResolutionSize(480, 320, rp::ResolutionPolicy::kShowAll);
-  }
-
-  Player& play(const std::string& map) {
-    Level& level = load(map);
-    EXPECT_NE(level.getPlayer(), nullptr);
-    return *level.getPlayer();
-  }
-
-  // Frames as the scheduler runs them: the clock moves on, then the level updates.
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      rp::Clock::advance(kFrame);
-      level_->update(kFrame);
-    }
-  }
-
-  // A touch held for two frames: a level's very first frame may run no physics step, and so no
-  // player update that could take it.
-  void tap(rp::Point point = rp::Point(240, 160)) {
-    level_->onTouchBegan(point);
-    run(2);
-    level_->onTouchEnded(point);
-  }
-
-  // The body at (x, y) in points, at rest and awake: a body that fell asleep standing would not
-  // feel what it is put onto.
-  void placeAt(Player& player, float x, float y) {
-    player.getBody()->SetTransform(b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre), 0);
-    player.getBody()->SetLinearVelocity(b2Vec2(0, 0));
-    player.getBody()->SetAwake(true);
   }
 
   float gravity() const { return level_->getWorld()->GetGravity().y; }
