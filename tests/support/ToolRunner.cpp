@@ -50,7 +50,12 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> arguments = argv;
-  std::vector<std::string> variables = mergedEnvironment(environment);
+  // In the sanitizer build LeakSanitizer's tracer crashes at the exit of some of the programs the
+  // tests start ("Tracer caught signal 11": a fault of the tracer, not a leak report), though the
+  // same runs are clean from a shell. The programs' code is leak-checked in process by the suites.
+  std::vector<std::string> overrides{"LSAN_OPTIONS=detect_leaks=0"};
+  overrides.insert(overrides.end(), environment.begin(), environment.end());
+  std::vector<std::string> variables = mergedEnvironment(overrides);
   std::vector<char*> argumentPointers = pointersTo(arguments);
   std::vector<char*> variablePointers = pointersTo(variables);
   pid_t child = 0;
