@@ -1,0 +1,38 @@
+"""Prints the README's table of the catalogue levels from the committed replay summaries: each level
+with its sport, the replay that wins it, the frame of the win and the score."""
+
+import json
+import sys
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+
+def map_sport(art, name):
+    """The sport the map names: the summary's own is the level's at exit, none once a tap has left it."""
+    root = ElementTree.parse(art / "levels" / (name + ".tmx")).getroot()
+    return next(p.get("value") for p in root.iter("property") if p.get("name") == "sport")
+
+
+def main():
+    here = Path(__file__).resolve().parent
+    art = here.parents[1] / "art"
+    wins = {}
+    for path in sorted(here.glob("*.summary.json")):
+        summary = json.loads(path.read_text())
+        if summary["result"] != "success":
+            continue
+        win = next(e["frame"] for e in summary["events"] if e["event"] == "complete")
+        wins.setdefault(summary["level"]["number"], (summary, path.name[:-len(".summary.json")], win))
+    print("| # | level | sport | replay | won at frame | score |")
+    print("|---|---|---|---|---|---|")
+    for number in sorted(wins):
+        summary, replay, win = wins[number]
+        print("| %d | %s | %s | `%s.input` | %d | %d |" % (
+            number, summary["level"]["name"], map_sport(art, summary["level"]["name"]), replay, win, summary["score"]))
+    missing = [n for n in range(1, 19) if n not in wins]
+    if missing:
+        sys.exit("no winning replay for catalogue levels %s" % missing)
+
+
+if __name__ == "__main__":
+    main()
