@@ -60,6 +60,8 @@ void KITProfile::removeProfile(KITProfile* profile) {
   }
 }
 
+void KITProfile::removeAllProfiles() { registry().clear(); }
+
 void KITProfile::purge() { rp::SpriteFrameCache::shared().removeSpriteFrames(); }
 
 KITProfile::KITProfile() : spriteFrames(rp::makeRef<rp::Dictionary>()), animations(rp::makeRef<rp::Dictionary>()) {}

@@ -27,6 +27,9 @@ class KITProfile final : public rp::Ref {
   static KITProfile* profileWithName(const std::string& name);
   // Drops the registry's reference to `profile`; a profile the registry does not hold is ignored.
   static void removeProfile(KITProfile* profile);
+  // Drops the registry's references to every profile, so that the next request reads its file
+  // again: for a process whose content root changes under it, as the tests' does.
+  static void removeAllProfiles();
   // Empties the engine's sprite-frame cache; called when a level is unloaded and when the app ends.
   // It never touches the registry, so every profile handed out stays valid with the frames and
   // animations it holds, but its sheets are not loaded into the cache again.

@@ -28,8 +28,7 @@
 #include "kit/KITProfile.h"
 
 // A level of tests/data/game/enemies (32-point tiles, 32 points per metre, sport "Run") or of another
-// content root on the frame clock, with the projectile tables as a fresh process has them and the
-// random numbers seeded.
+// content root on the frame clock, with the random numbers seeded.
 class EnemyFixture : public LevelFixture {
  protected:
   explicit EnemyFixture(std::string root = "game/enemies") : LevelFixture(std::move(root)) {}
@@ -37,12 +36,6 @@ class EnemyFixture : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     srand48(1);
-    for (int index = 0; index < Projectile::kProjectileClasses; ++index) {
-      Projectile::kRadius[index] = 0;
-      Projectile::kFirePos[index] = rp::Point();
-      Projectile::kSfxMiss[index] = index == kProjectileDefault ? "thump.mp3" : "";
-    }
-    Grenade::sGravityRatio = 0.67f;
     // Enemies and cannon balls would end the level by killing the player.
     LevelLayer::kIsGod = true;
     rp::Director::shared()->runWithScene(scene_.get());
@@ -50,23 +43,8 @@ class EnemyFixture : public LevelFixture {
 
   void TearDown() override {
     if (level_) scene_->removeChild(level_.get(), true);
-    forgetProfiles();
     LevelFixture::TearDown();
     LevelLayer::kIsGod = savedGod_;
-  }
-
-  // Profiles stay registered under their names for the whole process: the names of this content's
-  // profiles are let go, so that later tests over other content do not find its "Chest" or "Runner".
-  static void forgetProfiles() {
-    const rp::FileUtils& files = rp::FileUtils::shared();
-    const std::filesystem::path folder =
-        std::filesystem::path(files.getRootDirectory()) / files.getResourceDirectory() / "profiles";
-    const std::string suffix = " profile.plist";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      const std::string file = entry.path().filename().string();
-      if (!file.ends_with(suffix)) continue;
-      KITProfile::removeProfile(KITProfile::profileWithName(file.substr(0, file.size() - suffix.size())));
-    }
   }
 
   // The map `name` of the content, replacing the level the test holds, in the running scene, where
