@@ -416,7 +416,7 @@ def pilot1():
         L.slope(x, c - 1, ceiling=True)
         L.slope(x + 1, c - 1, down=True, ceiling=True)
     L.player(5, 7)
-    L.message(4, 6, "Drag in the lower left to steer$tap anywhere else to fire", pause=True, height=8)
+    L.message(4, 6, "Drag lower left to steer$tap elsewhere to fire", pause=True, height=8)
     L.clear_message(22, 3, height=16)
     for x in (44, 45):
         for y in range(6, 15):
@@ -439,35 +439,29 @@ def pilot1():
 
 
 def pilot2():
-    L = Level("pilot2", "Pilot", 50, 14, "sunset")
+    # An endless level: the game places an ice block every 14 tiles (14 k, from k = 2 on), a
+    # floating chest under each, for as long as the plane flies. The corridor is a fixed map, so
+    # that the goal can stand still ahead: a chest on a pillar midway between two blocks, level
+    # with the flight above the highest blocks.
+    L = Level("pilot2", "Pilot", 230, 14, "sunset")
     L.prop("endless", "true", "bool")
-    L.prop("scrolling", "true", "bool")
     L.prop("makeTargets", "true", "bool")
     L.prop("fixedCamera", "true", "bool")
     L.prop("color", "196,160,230")
-    # The visible ground lives in the two treadmill layers, which leapfrog ahead of the
-    # plane; the hidden collision layer only carries the bodies that travel with it.
-    L.drop_layer("ground")
-    s1 = L.layer("scroll ground", [("scroll1", "bool", "true")], before="collision")
-    s2 = L.layer("scroll clouds", [("scroll2", "bool", "true")], before="collision")
-    L.fill(0, 50, 0, 1)
-    L.fill(0, 50, 12, 14)
-    for x in range(50):
-        L.set("collision", x, 1, W.T_SPIKES)
-        L.set("scroll ground", x, 0, W.T_FILL)
-        L.set("scroll ground", x, 1, W.T_SPIKES)
-        L.set("scroll ground", x, 12, W.T_FILL)
-        L.set("scroll ground", x, 13, W.T_FILL)
-        if x % 7 == 2:
-            L.set("scroll clouds", x, 9 + (x // 7) % 2, W.T_CLOUD)
-        if x % 11 == 5:
-            L.set("scroll clouds", x, 4, W.T_CLOUD)
+    L.fill(0, 230, 0, 1)
+    goal = 14 * 14 + 7
+    L.spikes(0, goal - 1, 1)
+    L.spikes(goal + 2, 230, 1)
+    L.fill(goal - 1, goal + 2, 1, 8)
+    L.fill(0, 230, 12, 14)
+    _clouds(L, 0, 230, 4, 11)
+    L.chest(goal, 8)
     L.player(4, 7)
     # The pausing message touches only the top of the plane: bombs, which look for any
     # object that does not block, start at the plane's middle and fall, so they never
     # meet it. The clearing trigger spans the corridor; a bomb there only clears early.
     L.obj("Trigger", 96, 272, 96, 96, [("trigger", "string", "message"),
-          ("message", "string", "Fly between the ice blocks$tap to drop bombs on the floating chests"),
+          ("message", "string", "Fly between the ice blocks$bomb the floating chests$and reach the raised chest"),
           ("pause", "bool", "true")], group="triggers", name="message")
     L.clear_message(14, 2, height=10)
     return L
