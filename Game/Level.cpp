@@ -489,12 +489,22 @@ void Level::updateObstacles() {
     auto* obstacle = dynamic_cast<Obstacle*>(child.get());
     if (!obstacle) continue;
     last = std::max(last, obstacle->getPositionX());
-    if (x - lead * windowWidth > obstacle->getPositionX()) obstacle->handleOffscreen();
+    if (x - lead * windowWidth > obstacle->getPositionX()) {
+      // It stays in the layer until the next object update, and may be found behind again first.
+      if (!obstacle->getRemoveOnUpdate()) events.countObstacle(LevelEvents::ObstacleStage::kRemoved);
+      obstacle->handleOffscreen();
+    }
+  }
+  // Obstacles placed since the last object update are still waiting to join the layer; without
+  // them a frame that ran no physics step would place the same obstacles again.
+  for (const auto& queued : objectsToAdd) {
+    if (dynamic_cast<Obstacle*>(queued.get())) last = std::max(last, queued->getPositionX());
   }
   while (last < (lead + 1) * windowWidth + x) {
     last += step;
     if (last <= start) continue;
     addObject(Obstacle::create(rp::Point(last, 0)), nullptr);
+    events.countObstacle(LevelEvents::ObstacleStage::kGenerated);
     if (hasTargets) addObject(Target::create(rp::Point(last, kTargetHeightMeters * GameEngine::getPixelsPerMeter())), nullptr);
   }
 }

@@ -162,7 +162,9 @@ class Level : public rp::Node, public b2ContactListener {
   void onCompleteTap();
   void onPickup(LevelObject* object);
   // Endless levels: obstacles every kObstacleSpacing tiles of this level's map, none within its
-  // first 12 tiles, up to a window beyond the lead; those behind the lead leave.
+  // first 12 tiles, up to a window beyond the lead, counting those still waiting to join the object
+  // layer; those behind the lead leave. Each is counted in the level's events as it is placed,
+  // passed and sent off.
   void updateObstacles();
   void onScore(int points);
   void addScoreFont();

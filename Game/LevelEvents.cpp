@@ -35,3 +35,17 @@ const char* LevelEvents::nameOf(Kind kind) {
 void LevelEvents::add(Kind kind, std::string detail, int amount) {
   events_.push_back({frame_, kind, std::move(detail), amount});
 }
+
+void LevelEvents::countObstacle(ObstacleStage stage) {
+  switch (stage) {
+    case ObstacleStage::kGenerated:
+      ++obstacles_.generated;
+      break;
+    case ObstacleStage::kPassed:
+      ++obstacles_.passed;
+      break;
+    case ObstacleStage::kRemoved:
+      ++obstacles_.removed;
+      break;
+  }
+}

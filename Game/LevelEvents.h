@@ -23,6 +23,15 @@ class LevelEvents {
     int amount = 0;
   };
 
+  // The life of the obstacles an endless level generates: each counts once when it is placed ahead
+  // of the player, once when the player has passed it, and once when it is sent off behind the view.
+  enum class ObstacleStage { kGenerated, kPassed, kRemoved };
+  struct ObstacleCounts {
+    int generated = 0;
+    int passed = 0;
+    int removed = 0;
+  };
+
   // The event's name in reports: "start", "jump", "fly", "land", "pickup", "score", "death",
   // "complete", "attack" (a melee attack begins), "fire" (the player fired), "kill" (an enemy
   // died), "blast" (a projectile blew up a destructible object and the tiles around it).
@@ -33,8 +42,11 @@ class LevelEvents {
   int getFrame() const { return frame_; }
   void add(Kind kind, std::string detail = {}, int amount = 0);
   const std::vector<Event>& getEvents() const { return events_; }
+  void countObstacle(ObstacleStage stage);
+  const ObstacleCounts& getObstacles() const { return obstacles_; }
 
  private:
   int frame_ = 0;
   std::vector<Event> events_;
+  ObstacleCounts obstacles_;
 };

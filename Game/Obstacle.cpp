@@ -3,6 +3,7 @@
 #include "Game/Block.h"
 #include "Game/GameEngine.h"
 #include "Game/Level.h"
+#include "Game/LevelEvents.h"
 #include "Game/LevelLayer.h"
 #include "Game/Player.h"
 
@@ -42,7 +43,12 @@ void Obstacle::update(float dt) {
   LevelObject::update(dt);
   if (scored) return;
   const Player* player = level->getPlayer();
-  if (player && player->getPositionX() > getPositionX()) onScore();
+  if (!player || player->getPositionX() <= getPositionX()) return;
+  if (!passed) {
+    passed = true;
+    level->getEvents().countObstacle(LevelEvents::ObstacleStage::kPassed);
+  }
+  onScore();
 }
 
 void Obstacle::onScore() {

@@ -31,11 +31,14 @@ class Obstacle : public Solid {
   virtual void handleOffscreen();
 
   bool getScored() const { return scored; }
+  // Whether the player has got past it (a block, which never scores, keeps being asked).
+  bool isPassed() const { return passed; }
   int getRow() const { return row; }
   int getPoints() const { return points; }
 
  protected:
   bool scored = false;
+  bool passed = false;
   // Height of the centre above the level's bottom edge, in units.
   int row = 0;
   int points = 1;

@@ -210,6 +210,10 @@ void GameHostApp::watchLevel() {
     return;
   }
   if (const Player* player = level->getPlayer()) player_ = playerJson(*player);
+  if (level->getIsEndless()) {
+    const LevelEvents::ObstacleCounts& obstacles = level->getEvents().getObstacles();
+    obstacles_ = {{"generated", obstacles.generated}, {"passed", obstacles.passed}, {"removed", obstacles.removed}};
+  }
   const std::vector<LevelEvents::Event>& events = level->getEvents().getEvents();
   if (events_.size() != events.size()) {
     events_ = nlohmann::json::array();
@@ -230,7 +234,9 @@ nlohmann::json GameHostApp::details() const {
 }
 
 nlohmann::json GameHostApp::outcome() const {
-  return {{"level", level_}, {"result", result_}, {"score", score_}, {"player", player_}, {"events", events_}};
+  nlohmann::json outcome = {{"level", level_}, {"result", result_}, {"score", score_}, {"player", player_}, {"events", events_}};
+  if (!obstacles_.is_null()) outcome["obstacles"] = obstacles_;
+  return outcome;
 }
 
 }  // namespace rp

@@ -55,7 +55,9 @@ class GameHostApp final : public HostApp {
   // "player": that level's player as last seen, its "position" (level points), "velocity" (m/s),
   // "state" and "alive"; null before any. "events": what happened in that level, each with its
   // "frame" (the level's update number) and "event" name, and "type" for a pickup, "points" for a
-  // score, "cause" for a death, "result" for the completion.
+  // score, "cause" for a death, "result" for the completion. "obstacles", only when that level is
+  // endless: the obstacles its generator "generated" ahead, the player "passed" and it "removed"
+  // behind the view.
   nlohmann::json outcome() const override;
 
   // See SceneHostApp::continueAfterEnd.
@@ -83,6 +85,8 @@ class GameHostApp final : public HostApp {
   int score_ = 0;
   nlohmann::json player_;
   nlohmann::json events_ = nlohmann::json::array();
+  // The obstacle counts of that level when it is endless; null for every other level.
+  nlohmann::json obstacles_;
   // The completed level whose result was taken is still the one loaded, so its score still counts.
   bool resultLevelLoaded_ = false;
   std::unique_ptr<MapWatcher> watcher_;

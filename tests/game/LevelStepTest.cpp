@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/Block.h"
+#include "Game/LevelEvents.h"
 #include "Game/Obstacle.h"
 #include "Game/Player.h"
 #include "Game/Target.h"
@@ -132,6 +133,56 @@ TEST_F(WorldTest, ObstaclesBehindThePlayerLeaveAndTargetsFloatAbove) {
     }
   }
   EXPECT_GT(ahead, 0);
+}
+
+TEST_F(WorldTest, AFrameWithoutAPhysicsStepPlacesNoObstacleTwice) {
+  Level& level = load("endless");
+  movePlayer(level, 400);
+  // Two frames too short for a step: the obstacles of the first still wait for an object update.
+  level.update(0.005f);
+  level.update(0.005f);
+  EXPECT_EQ(LevelProbe::queuedAdditions(level), 3u);
+  level.update(0.01f);
+  EXPECT_EQ(obstaclesFrom400(level), (std::vector<float>{640, 960, 1280}));
+}
+
+// The level's record of its obstacles, as (generated, passed, removed).
+std::vector<int> obstacleCounts(const Level& level) {
+  const LevelEvents::ObstacleCounts& counts = level.getEvents().getObstacles();
+  return {counts.generated, counts.passed, counts.removed};
+}
+
+TEST_F(WorldTest, EachObstacleCountsOnceWhenPlacedWhenPassedAndWhenSentOff) {
+  Level& level = load("endless");
+  movePlayer(level, 400);
+  level.updateObstacles();
+  EXPECT_EQ(obstacleCounts(level), (std::vector<int>{3, 0, 0})) << "placed at 640, 960 and 1280";
+  level.addAndRemoveObjects();
+
+  // Just past the first block: a block never scores and so is asked again at every update, but it
+  // counts as passed once.
+  movePlayer(level, 650);
+  for (int update = 0; update < 3; ++update) level.updateObjects(1.0f / 60);
+  EXPECT_EQ(obstacleCounts(level), (std::vector<int>{3, 1, 0}));
+
+  // The first block falls behind the lead (0.3 of the 480-point window) at x > 784. Found there by
+  // two generator runs before the object update that removes it, it is sent off once.
+  movePlayer(level, 800);
+  level.updateObstacles();
+  level.updateObstacles();
+  EXPECT_EQ(obstacleCounts(level), (std::vector<int>{4, 1, 1})) << "one more placed at 1600";
+  level.updateObjects(1.0f / 60);
+  level.updateObstacles();
+  EXPECT_EQ(obstacleCounts(level), (std::vector<int>{4, 1, 1}));
+  int blocks = 0;
+  for (LevelObject* object : objects(level)) {
+    if (auto* block = dynamic_cast<Block*>(object)) {
+      EXPECT_GT(block->getPositionX(), 640) << "the block behind has left the level";
+      EXPECT_EQ(block->isPassed(), false);
+      ++blocks;
+    }
+  }
+  EXPECT_EQ(blocks, 3);
 }
 
 TEST_F(WorldTest, ObstacleResetReadsTheAppProfileAndKeepsTheLastSettingsWithoutOne) {

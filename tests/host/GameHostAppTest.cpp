@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Level.h"
+#include "Game/LevelEvents.h"
+#include "Game/LevelLayer.h"
 #include "engine/sprites/Image.h"
 #include "game/LevelProbe.h"
 #include "game/StartupFixture.h"
@@ -110,7 +113,8 @@ TEST_P(GameHostAppOutcomeTest, TheOutcomeKeepsTheFirstCompletedLevelsResultAndSc
                                            {"result", expected},
                                            {"score", 35},
                                            {"player", player},
-                                           {"events", nlohmann::json::array()}}))
+                                           {"events", nlohmann::json::array()},
+                                           {"obstacles", {{"generated", 0}, {"passed", 0}, {"removed", 0}}}}))
       << "the player and events are those of the first completed level too";
   app.onSurfaceDestroyed();
 }
@@ -125,10 +129,27 @@ TEST_F(GameHostAppTest, AMapFilePlaysInsteadOfTheCatalogueAndNamesTheLevel) {
     nlohmann::json summary = rp::HeadlessHost(options(3)).run(app);
     EXPECT_EQ(summary["level"], (nlohmann::json{{"map", map}}));
     EXPECT_EQ(summary["app"]["sport"], "Jump");
+    EXPECT_FALSE(summary.contains("obstacles")) << "only an endless level counts obstacles";
   }
   // The override went with the app: the catalogue's level 1 loads again.
   LevelLayer::Instance()->loadLevel("");
   EXPECT_STREQ(LevelLayer::Instance()->getLevel()->getSportName(), "Run");
+}
+
+TEST_F(GameHostAppTest, AnEndlessLevelsSummaryCountsItsObstacles) {
+  const std::string map = rptest::testData("game/level/art/levels/endless.tmx").string();
+  // This app profile has no "obstacles", so the generator keeps the spacing it has.
+  const std::int32_t spacing = Level::kObstacleSpacing;
+  Level::kObstacleSpacing = 10;
+  rp::GameHostApp app(map);
+  nlohmann::json summary = rp::HeadlessHost(options(3)).run(app);
+  Level::kObstacleSpacing = spacing;
+
+  ASSERT_TRUE(summary.contains("obstacles"));
+  const LevelEvents::ObstacleCounts& counts = LevelLayer::Instance()->getLevel()->getEvents().getObstacles();
+  EXPECT_GT(counts.generated, 0);
+  EXPECT_EQ(summary["obstacles"], (nlohmann::json{{"generated", counts.generated}, {"passed", 0}, {"removed", 0}}))
+      << "the player stands at the start, behind every obstacle";
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ def main():
     parser.add_argument("--event", action="append", default=[],
                         help="an event kind the level's events must hold at least once (repeatable)")
     parser.add_argument("--expect", help="the summary this run must give (JSON)")
+    parser.add_argument("--obstacles", action="store_true",
+                        help="the level is endless: obstacles must have been generated, passed and removed")
     parser.add_argument("--host-arg", action="append", default=[], help="one more argument for the host")
     args = parser.parse_args()
 
@@ -55,6 +57,12 @@ def main():
     for kind in args.event:
         if not any(e["event"] == kind for e in events):
             problems.append("no %r event" % kind)
+    if args.obstacles:
+        counts = summary.get("obstacles")
+        if not counts:
+            problems.append("no obstacle counts")
+        elif not counts["generated"] >= counts["passed"] >= counts["removed"] > 0:
+            problems.append("obstacles %r: none passed and removed, or more of a later stage" % counts)
     if summary["player"]["alive"] != (args.result == "success"):
         problems.append("player %r" % summary["player"])
     if args.expect:
