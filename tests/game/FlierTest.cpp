@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <typeinfo>
 
 #include "Game/CollisionCategories.h"
@@ -8,6 +10,9 @@
 #include "Game/LevelLayer.h"
 #include "Game/Pilot.h"
 #include "Game/Projectile.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/String.h"
 #include "game/LevelLayerProbe.h"
 #include "game/SportFixture.h"
 
@@ -245,6 +250,49 @@ TEST_F(PilotTest, EveryTapAfterTheStartFiresAShotThatStartsBehindThePilot) {
   EXPECT_EQ(shots[0]->getProjectileClass(), kProjectileDefault) << "no fallWhenDead, no grenade";
   EXPECT_EQ(shots[0]->getAttacker(), &pilot);
   EXPECT_EQ(pilot.calcFireOffset(rp::Point(0.5f, 0.5f)), rp::Point(-130, 0));
+}
+
+// A pilot whose profile would make it a bomber.
+class BomberPilot : public Pilot {
+ public:
+  BomberPilot() { fallWhenDead = true; }
+};
+
+TEST_F(PilotTest, ABomberDropsGrenadesAndItsWreckSinksAtLeastFourMetresASecond) {
+  fly();
+  auto bomber = rp::RefPtr<BomberPilot>::adopt(new BomberPilot());
+  rp::Dictionary* properties = rp::Dictionary::create();
+  for (const auto& [key, value] : {std::pair{"x", "300"}, {"y", "200"}, {"width", "142"}, {"height", "58"}}) {
+    properties->setObject(rp::String::create(value), key);
+  }
+  bomber->retain();
+  level_->addObject(bomber.get(), properties);
+  level_->addAndRemoveObjects();
+  // Driven by hand, so that the map's own pilot takes none of the touches.
+  level_->onTouchBegan(rp::Point(400, 250));
+  bomber->updateTouch(kFrame);
+  ASSERT_FALSE(bomber->isPreTouch());
+  level_->onTouchBegan(rp::Point(400, 250));
+  level_->onTouchEnded(rp::Point(400, 250));
+  bomber->updateTouch(kFrame);
+  level_->addAndRemoveObjects();
+  const std::vector<Projectile*> shots = objectsOf<Projectile>();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0]->getProjectileClass(), kProjectileGrenade);
+  EXPECT_EQ(shots[0]->getAttacker(), bomber.get());
+
+  bomber->attackedBy(nullptr);
+  ASSERT_FALSE(bomber->isAlive());
+  struct Case {
+    b2Vec2 velocity;
+    float sinking;
+  };
+  // Only the vertical speed is held, and only when it sinks slower; the wreck keeps its drift.
+  for (const Case& c : {Case{{3, 2}, -4}, Case{{3, -1}, -4}, Case{{-2, -7}, -7}}) {
+    bomber->getBody()->SetLinearVelocity(c.velocity);
+    bomber->updateVelocity();
+    EXPECT_EQ(bomber->getBody()->GetLinearVelocity(), b2Vec2(c.velocity.x, c.sinking)) << c.velocity.y;
+  }
 }
 
 }  // namespace
