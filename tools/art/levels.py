@@ -440,9 +440,10 @@ def pilot1():
 
 def pilot2():
     # An endless level: the game places an ice block every 14 tiles (14 k, from k = 2 on), a
-    # floating chest under each, for as long as the plane flies. The corridor is a fixed map, so
-    # that the goal can stand still ahead: a chest on a pillar midway between two blocks, level
-    # with the flight above the highest blocks.
+    # floating chest under each, for as long as the plane flies. The corridor is a fixed map
+    # rather than a treadmill, whose ground travels with the plane and would carry a goal's
+    # ground away: here the goal stands still ahead, a chest on a pillar midway between two
+    # blocks, level with the flight above the highest blocks.
     L = Level("pilot2", "Pilot", 230, 14, "sunset")
     L.prop("endless", "true", "bool")
     L.prop("makeTargets", "true", "bool")
