@@ -408,6 +408,7 @@ def pilot1():
     L = Level("pilot1", "Pilot", 300, 22, "sunset")
     L.prop("borderTop", 1, "int")
     L.prop("borderBottom", 1, "int")
+    L.hollow_rock()
     _cave(L, 0, 300, lambda x: 2 + int(2 + 2 * math.sin(x / 17.0)) if x > 20 else 2,
           lambda x: 20 - int(2 + 2 * math.sin(x / 23.0 + 1)) if x > 20 else 21)
     # Icicle-like overhangs: triangles hung from the ceiling, flipped both ways.

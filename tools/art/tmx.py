@@ -60,6 +60,7 @@ class Level:
         self.use_class = False
         self.version = "1.8"
         self.terrain_points = []
+        self.hollow = False
         for name_, props_ in (("far", [("z", "int", "1")]), ("ground", []), ("collision", [("collision", "bool", "true")]),
                               ("pickups", [("pickups", "bool", "true")]), ("front", [("z", "int", "9")])):
             self.layer(name_, props_)
@@ -102,6 +103,12 @@ class Level:
 
     def ground(self, x0, x1, top):
         self.fill(x0, x1, 0, top)
+
+    def hollow_rock(self):
+        """Solid tiles that nothing can touch stay out of the collision layer: the game makes a
+        body of every collision tile, and each body costs every physics step, asleep or not.
+        They still draw in the ground layer, so the rock looks the same."""
+        self.hollow = True
 
     def clear(self, x0, x1, y0, y1):
         for x in range(max(0, x0), min(self.w, x1)):
@@ -203,12 +210,27 @@ class Level:
                  [("death", "bool", "true")] + (props or []), group="hazards", name="death")
 
     # ---- output ---------------------------------------------------------------------------
+    def _sealed(self, x, y):
+        """Whether nothing can be at this cell: plain rock, or beyond the top or bottom edge of the
+        map. Beyond the left and right edges is open, as something may leave the map there."""
+        if y < 0 or y >= self.h:
+            return True
+        if x < 0 or x >= self.w:
+            return False
+        return self.solid[y][x] and self.get("collision", x, y) in (0, W.T_FILL + 1)
+
+    def _enclosed(self, x, y):
+        """Rock whose eight neighbours are all sealed: a body there could never be touched."""
+        return all(self._sealed(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy)
+
     def _autotile(self):
+        enclosed = {(x, y) for y in range(self.h) for x in range(self.w)
+                    if self.hollow and self.solid[y][x] and self._enclosed(x, y)}
         for y in range(self.h):
             for x in range(self.w):
                 if not self.solid[y][x]:
                     continue
-                if self.get("collision", x, y) == 0:
+                if self.get("collision", x, y) == 0 and (x, y) not in enclosed:
                     self.set("collision", x, y, W.T_FILL)
                 if "ground" in self.layer_by_name and self.get("ground", x, y) == 0:
                     above = y + 1 < self.h and (self.solid[y + 1][x] or self.get("collision", x, y + 1))
