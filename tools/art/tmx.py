@@ -2,8 +2,9 @@
 
 Levels are authored in tiles with y counted up from the bottom of the map (the game's own
 convention), then written as orthogonal Tiled maps. Solid tiles go twice into the map: into
-the hidden "collision" layer that the game turns into bodies, and, auto-tiled with grass
-edges, into the visible "ground" layer. Layer data can be written in every encoding Tiled
+the hidden "collision" layer that the game turns into bodies (in a level with hollow rock,
+only the tiles that something could touch), and, auto-tiled with grass edges, into the
+visible "ground" layer. Layer data can be written in every encoding Tiled
 writes; zstd frames are produced here directly (as stored blocks), so no compressor beyond
 Python's own is needed.
 """
@@ -210,14 +211,19 @@ class Level:
                  [("death", "bool", "true")] + (props or []), group="hazards", name="death")
 
     # ---- output ---------------------------------------------------------------------------
-    def _sealed(self, x, y):
-        """Whether nothing can be at this cell: plain rock, or beyond the top or bottom edge of the
-        map. Beyond the left and right edges is open, as something may leave the map there."""
-        if y < 0 or y >= self.h:
-            return True
-        if x < 0 or x >= self.w:
-            return False
+    def _rock(self, x, y):
         return self.solid[y][x] and self.get("collision", x, y) in (0, W.T_FILL + 1)
+
+    def _sealed(self, x, y):
+        """Whether nothing can be at this cell: plain rock, or beyond an edge of the map that rock
+        runs all along, so that nothing leaves the map there."""
+        if y < 0 or y >= self.h:
+            edge = 0 if y < 0 else self.h - 1
+            return all(self._rock(column, edge) for column in range(self.w))
+        if x < 0 or x >= self.w:
+            edge = 0 if x < 0 else self.w - 1
+            return all(self._rock(edge, row) for row in range(self.h))
+        return self._rock(x, y)
 
     def _enclosed(self, x, y):
         """Rock whose eight neighbours are all sealed: a body there could never be touched."""
