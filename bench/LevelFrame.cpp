@@ -1,5 +1,6 @@
-// The game's cost on the shipped level with the most bodies, pilot1 (2 146 of them, nearly all
-// static tile bodies), and on pilot1 made ten times as long. Each comparison times both sides
+// The game's cost on pilot1, a cave of 300 x 22 tiles (701 bodies, most of them static tile bodies
+// along the cave's walls; the rock inside them draws but is no body), and on pilot1 made ten times
+// as long. Each comparison times both sides
 // alternately in one loop, so that machine noise hits them alike; the counter "ratio" is game time
 // over floor time.
 //

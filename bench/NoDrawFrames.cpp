@@ -1,13 +1,17 @@
 // Frames per second of every catalogue level played as `ridgeplay --no-draw` plays it: the game
 // launched through the host's game app on a 480 × 320 surface, the fixed 1/60 s frame clock, and
 // every frame one update of the app without drawing. Each level is loaded afresh and timed over
-// the first 600 frames, a headless run's default. Counters: "fps", in the CPU time of the playing
-// thread so that other programs on a shared machine do not count, and "xRealTime", how many times
-// faster than the game's own 60 frames a second that is.
+// the first 600 frames, a headless run's default. At frame 30 a tap, as every replay and the
+// solver's first try begin, closes the level's opening message and starts the player: without it
+// a level that opens with a pausing message never steps its world, and its frames cost nothing.
+// Counters: "fps", in the CPU time of the playing thread so that other programs on a shared
+// machine do not count, and "xRealTime", how many times faster than the game's own 60 frames a
+// second that is.
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,12 +23,17 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "host/GameHostApp.h"
+#include "host/HostApp.h"
 #include "host/HeadlessHost.h"
 #include "render/EglHeadlessContext.h"
 
 namespace {
 
 constexpr int kFrames = 600;
+// The start tap: down at this frame, up two frames later so that a physics step sees it.
+constexpr int kTapFrame = 30;
+constexpr int kTapFrames = 2;
+const rp::Point kTapPoint(360, 240);
 constexpr double kFrameSeconds = rp::HeadlessHost::kFrameSeconds;
 
 // The game, launched once for the process as the host launches it.
@@ -62,10 +71,15 @@ void framesWithoutDrawing(benchmark::State& state) {
   LevelLayer::Instance()->loadLevel("");
   state.SetLabel(LevelLayer::Instance()->getLevelNameString(level));
   srand48(0);
+  const std::vector<rp::HostTouch> tap{{0, app.viewPointFromDesign(kTapPoint)}};
   double seconds = 0;
+  int frame = 0;
   for (auto _ : state) {
     const double start = threadSeconds();
     rp::Clock::advance(kFrameSeconds);
+    ++frame;
+    if (frame == kTapFrame) app.onTouches(rp::HostTouchPhase::kBegan, tap);
+    if (frame == kTapFrame + kTapFrames) app.onTouches(rp::HostTouchPhase::kEnded, tap);
     app.onFrame(kFrameSeconds);
     seconds += threadSeconds() - start;
   }

@@ -14,8 +14,8 @@
 // Submit minus build is the price of the draw calls; comparing the two orders shows what batching
 // saves.
 //
-//   BM_TileMapDrawList  the renderer's CPU work for the tile map of pilot1 (the shipped level with
-//                       the most bodies) and for that map ten times as long, both at their left
+//   BM_TileMapDrawList  the renderer's CPU work for the tile map of pilot1 (a cave of 300 x 22
+//                       tiles) and for that map ten times as long, both at their left
 //                       end, built alternately in one loop: "ratio" is the long map's time over
 //                       pilot1's, 1 when a frame costs what the screen shows and not what the map
 //                       holds.

@@ -6,7 +6,7 @@
 // reader time over floor time, what the reader adds on top of reading the data at all.
 //
 // Maps: a large synthetic level (1000 x 50 tiles, three tile layers, a few objects) once per layer
-// encoding; the shipped level with the most bodies, pilot1 (CSV); and pilot1 made ten times as
+// encoding; the cave level pilot1 (CSV); and pilot1 made ten times as
 // long, on which the reader must take ten times as long and no more.
 #include <chrono>
 #include <cstdint>
