@@ -62,6 +62,7 @@ def _clouds(L, x0, x1, y0, y1):
 
 def run1():
     L = Level("run1", "Run", 260, 16, "meadow")
+    L.hollow_rock()
     L.prop("fixedCamera", "true", "bool")
     L.prop("color", "150,208,244")
     L.ground(0, 260, 2)
@@ -94,6 +95,7 @@ def run1():
 
 def run2():
     L = Level("run2", "Run", 380, 18, "meadow")
+    L.hollow_rock()
     L.prop("color", "120,190,230")
     L.ground(0, 380, 2)
     L.player(3, 2)
@@ -134,6 +136,7 @@ def run2():
 
 def jump1():
     L = Level("jump1", "Jump", 300, 20, "tropic", tsx=False)
+    L.hollow_rock()
     L.ground(0, 300, 2)
     L.player(3, 2)
     L.message(2, 2, "Tap low, in the middle or high$for a small, a medium or a big jump", pause=True)
@@ -163,6 +166,7 @@ def jump1():
 
 def jump2():
     L = Level("jump2", "Jump", 360, 22, "tropic")
+    L.hollow_rock()
     L.use_class = True
     L.version = "1.9"
     L.ground(0, 360, 2)
@@ -273,6 +277,7 @@ def _pillars(L, xs, gap_y, gap=6, width=2):
 
 def fly1():
     L = Level("fly1", "Fly", 260, 24, "cloud")
+    L.hollow_rock()
     L.prop("borderTop", 2, "int")
     L.prop("borderBottom", 1, "int")
     L.prop("music", "music/sky.mp3")
@@ -298,6 +303,7 @@ def fly1():
 
 def fly2():
     L = Level("fly2", "Fly", 300, 26, "cloud")
+    L.hollow_rock()
     L.prop("borderTop", 3, "int")
     L.prop("color", "170,196,250")
     # Thinner air up here: each flap carries a little further.
@@ -482,6 +488,7 @@ def _ramp(L, x, y0, n, down=False):
 
 def warrior1():
     L = Level("warrior1", "Warrior", 320, 18, "castle")
+    L.hollow_rock()
     L.prop("music", "music/castle.mp3")
     L.ground(0, 320, 2)
     L.player(3, 2)
@@ -619,6 +626,7 @@ def racer2():
 
 def ski1():
     L = Level("ski1", "Ski", 40, 24, "snow")
+    L.hollow_rock()
     L.prop("music", "music/snow.mp3")
     L.prop("fixedCamera", "true", "bool")
     L.ground(0, 40, 3)
@@ -633,6 +641,7 @@ def ski1():
 
 def ski2():
     L = Level("ski2", "Ski", 64, 26, "snow")
+    L.hollow_rock()
     L.prop("music", "music/snow.mp3")
     L.prop("color", "214,228,244")
     L.ground(0, 64, 2)
