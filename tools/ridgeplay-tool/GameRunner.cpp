@@ -49,6 +49,8 @@ struct Exit {
   bool started = false;
   bool killed = false;
   int status = -1;
+  // The signal that ended the child, 0 when it exited.
+  int signal = 0;
   // Processor time the child took, user and system.
   double cpuSeconds = 0;
 };
@@ -93,6 +95,14 @@ Exit spawnAndWait(std::vector<std::string> arguments, const fs::path& out, const
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   exit.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  exit.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  // An interrupt or termination request can reach a run before the tool's handler has seen it
+  // (under `timeout -s INT` the runs were seen to end by it first): it is the search being
+  // stopped, not the level failing.
+  if (exit.signal == SIGINT || exit.signal == SIGTERM) {
+    GameRunner::stopAll();
+    exit.killed = true;
+  }
   auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
   exit.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return exit;
@@ -158,7 +168,11 @@ RunOutcome GameRunner::play(const InputPlan& plan, int frames, std::size_t slot,
       }
     } else {
       outcome.error = readAll(folder / "err");
-      if (outcome.error.empty()) outcome.error = program_ + " ended with status " + std::to_string(exit.status);
+      if (outcome.error.empty() && exit.signal != 0) {
+        outcome.error = program_ + " ended by signal " + std::to_string(exit.signal) + " (" + strsignal(exit.signal) + ")";
+      } else if (outcome.error.empty()) {
+        outcome.error = program_ + " ended with status " + std::to_string(exit.status);
+      }
     }
   }
   std::error_code ignored;

@@ -64,16 +64,16 @@ int solve(const SolveOptions& options) {
   const std::string program = options.program.empty() ? hostNextToTool() : options.program;
   const fs::path scratch = makeScratch();
   try {
+    // From the first run on, the host's own --help included: an interrupt that came while that
+    // first run was going (a loaded machine can take seconds over it) ended the tool by the signal
+    // and left the scratch folder behind.
+    const StopOnSignal stopOnSignal;
     const auto started = std::chrono::steady_clock::now();
     GameRunner runner(program, level, options.seed, scratch);
     RunPool pool(runner, options.jobs);
     ProgressLine progress(std::cerr, isatty(STDERR_FILENO) == 1);
     Solver solver(pool, {options.seconds, options.seed, options.maxFrames}, progress);
-    Solver::Result result;
-    {
-      const StopOnSignal stopOnSignal;
-      result = solver.solve();
-    }
+    const Solver::Result result = solver.solve();
     progress.finish();
     if (GameRunner::isStopped()) {
       std::cerr << "stopped\n";
