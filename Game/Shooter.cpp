@@ -5,6 +5,7 @@
 #include "Game/GameEngine.h"
 #include "Game/HudLayer.h"
 #include "Game/Level.h"
+#include "Game/LevelEvents.h"
 #include "Game/Projectile.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
@@ -74,7 +75,8 @@ void Shooter::updateTouch(float dt) {
   if (level->takeSwipe(swipe)) {
     if (swipe.y > 0) handleTouch(dt, rp::Point(0, rp::Director::shared()->getWinSize().height));
   } else if (level->takeTap()) {
-    fire(kProjectileDefault);
+    // Its rounds never run out.
+    if (fire(kProjectileDefault)) level->getEvents().add(LevelEvents::Kind::kFire, "Projectile", -1);
   } else if (featherTimer > 0 && level->getIsPressed()) {
     Player::updateFeather(dt);
     applyForce(0, boostPower, dt);
@@ -83,7 +85,10 @@ void Shooter::updateTouch(float dt) {
       velocity.y = maxVelocityY;
       body->SetLinearVelocity(velocity);
     }
-    if (!isAnimating(kPlayerStateFly)) doAnimation(kPlayerStateFly);
+    if (!isAnimating(kPlayerStateFly)) {
+      doAnimation(kPlayerStateFly);
+      level->getEvents().add(LevelEvents::Kind::kFly, "jetpack");
+    }
   }
   HudLayer* hud = HudLayer::Instance(false);
   if (!hud) return;

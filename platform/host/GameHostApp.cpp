@@ -27,6 +27,9 @@ namespace {
 nlohmann::json eventJson(const LevelEvents::Event& event) {
   nlohmann::json json = {{"frame", event.frame}, {"event", LevelEvents::nameOf(event.kind)}};
   switch (event.kind) {
+    case LevelEvents::Kind::kFly:
+      if (!event.detail.empty()) json["by"] = event.detail;
+      break;
     case LevelEvents::Kind::kPickup:
       json["type"] = event.detail;
       break;

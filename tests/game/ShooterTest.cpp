@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "Game/HudLayer.h"
+#include "Game/LevelEvents.h"
 #include "Game/Projectile.h"
 #include "Game/Shooter.h"
 #include "engine/sprites/Sprite.h"
@@ -25,6 +28,15 @@ class ShooterFixture : public SportFixture {
     for (int i = 0; i < 120 && !shooter.canJump(); ++i) run(1);
     EXPECT_TRUE(shooter.canJump());
     return shooter;
+  }
+
+  // The details of the level's events of `kind`, in order.
+  std::vector<std::string> eventsOf(LevelEvents::Kind kind) const {
+    std::vector<std::string> details;
+    for (const auto& event : level_->getEvents().getEvents()) {
+      if (event.kind == kind) details.push_back(event.detail);
+    }
+    return details;
   }
 
   // A touch that ends `rise` points above where it began, two frames later.
@@ -140,6 +152,7 @@ TEST_F(ShooterTest, ALongPressIsAJetpackOnlyWithAFeatherWhichRunsDownOnlyWhileUs
   EXPECT_GT(shooter.getPositionY(), 140.0f) << "it rose";
   EXPECT_LE(shooter.getVelocity().y, 5.0f) << "the profile's maxVelocityY";
   EXPECT_TRUE(shooter.isAnimating(kPlayerStateFly));
+  EXPECT_EQ(eventsOf(LevelEvents::Kind::kFly), (std::vector<std::string>{"jetpack"})) << "one per start";
   level_->onTouchEnded(rp::Point(200, 100));
   const float left = shooter.getFeatherTimer();
   run(30);
@@ -201,6 +214,12 @@ TEST_F(ShooterTest, ATapFiresWhereTheShooterFaces) {
     EXPECT_EQ(shots.back()->getVector().x, tilt > 0 ? 1.0f : -1.0f) << tilt;
     EXPECT_FALSE(shooter.getHasFlown()) << "a tap neither jumps nor flies";
   }
+  std::vector<int> left;
+  for (const auto& event : level_->getEvents().getEvents()) {
+    if (event.kind == LevelEvents::Kind::kFire) left.push_back(event.amount);
+  }
+  EXPECT_EQ(eventsOf(LevelEvents::Kind::kFire), (std::vector<std::string>{"Projectile", "Projectile"}));
+  EXPECT_EQ(left, (std::vector<int>{-1, -1})) << "rounds that never run out";
 }
 
 // The sports content with a HUD: a walk-left button in slot 0, a walk-right one in slot 4 and the
