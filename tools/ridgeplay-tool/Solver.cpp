@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace rptool {
 namespace {
@@ -44,20 +45,34 @@ constexpr auto kProofAllowance = std::chrono::seconds(30);
 Gesture tap(float y) { return {Kind::kTap, 0, 2, 240, y, 0, 0}; }
 Gesture hold(int length) { return {Kind::kHold, 0, length, 240, 160, 0, 0}; }
 Gesture swipe(float dx, float dy) { return {Kind::kSwipe, 0, 6, 200, 100, dx, dy}; }
-Gesture tilt(float x) { return {Kind::kTilt, 0, 30, 0, 0, x, 0}; }
+// The same gesture with the finger going down at `place`.
+Gesture at(Gesture gesture, const std::pair<float, float>& place) {
+  gesture.x = place.first;
+  gesture.y = place.second;
+  return gesture;
+}
+// The shooter's walk button in the shipped HUD (lower left, second column), and a place for its
+// other gestures right of the joystick's corner, which would take them from the level.
+constexpr std::pair<float, float> kWalkButton{59, 20};
+constexpr std::pair<float, float> kShooterPlay{400, 240};
 
 // The gestures tried for each sport, in groups: the second group is tried on a plan only when
 // nothing of the first got its player further. A runner's jump height follows the height of the
 // tap (the jumper's in three steps: below a third of the screen, below two thirds, above), and a
 // tap in the air is a fly stroke; the highest jump clears the most, so it comes first. A hold
-// dives a cyclist; the shooter aims with swipes and tilt.
+// dives a cyclist. The shooter walks only while its walk button is held (the shipped HUD leaves
+// no tilt to steer by), so walking comes first; its taps fire, its upward swipes jump and its long
+// presses fly the jetpack.
 std::vector<std::vector<Gesture>> gesturesFor(const std::string& sport) {
   static const std::map<std::string, std::vector<std::vector<Gesture>>> bySport = {
       {"Run", {{tap(280)}, {tap(160), tap(60)}}},
       {"Jump", {{tap(280)}, {tap(160), tap(60)}}},
       {"Ski", {{tap(160)}}},
       {"Cycle", {{hold(30)}, {hold(90), tap(160)}}},
-      {"Shoot", {{tap(160), swipe(120, 120)}, {swipe(160, 40), tilt(-0.5F), tilt(0.5F)}}},
+      {"Shoot",
+       {{at(hold(120), kWalkButton)},
+        {at(tap(0), kShooterPlay), at(swipe(0, 160), {kShooterPlay.first, 100}), at(hold(150), kShooterPlay),
+         at(hold(40), kWalkButton)}}},
   };
   const auto found = bySport.find(sport);
   if (found != bySport.end()) return found->second;
