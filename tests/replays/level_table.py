@@ -22,7 +22,11 @@ def main():
         if summary["result"] != "success":
             continue
         win = next(e["frame"] for e in summary["events"] if e["event"] == "complete")
-        wins.setdefault(summary["level"]["number"], (summary, path.name[:-len(".summary.json")], win))
+        number = summary["level"]["number"]
+        replay = path.name[:-len(".summary.json")]
+        # The replay named after its level is the level's own; another one only stands in for it.
+        if number not in wins or replay == summary["level"]["name"]:
+            wins[number] = (summary, replay, win)
     print("| # | level | sport | replay | won at frame | score |")
     print("|---|---|---|---|---|---|")
     for number in sorted(wins):
