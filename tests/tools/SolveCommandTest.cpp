@@ -57,7 +57,8 @@ nlohmann::json replay(const rptest::TempDir& dir, const fs::path& map, const fs:
 
 struct Winnable {
   const char* map;
-  // The fewest gestures a win takes: the start tap, then a jump where one is needed.
+  // The fewest gestures a win takes: the start tap, then a jump where one is needed (and for the
+  // shooter, which walks only while its button is held, a walk before it).
   std::size_t leastGestures;
 };
 
@@ -86,7 +87,7 @@ TEST_P(SolveWinnable, FindsAWinThatReplaysToWhatItReports) {
   for (const auto& event : events) EXPECT_NE(event["event"], "death") << event;
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, SolveWinnable, testing::Values(Winnable{"flat", 1}, Winnable{"gap", 2}),
+INSTANTIATE_TEST_SUITE_P(Maps, SolveWinnable, testing::Values(Winnable{"flat", 1}, Winnable{"gap", 2}, Winnable{"shoot", 3}),
                          [](const testing::TestParamInfo<Winnable>& info) { return std::string(info.param.map); });
 
 std::size_t entriesIn(const fs::path& folder) {
