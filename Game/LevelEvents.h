@@ -14,10 +14,10 @@ class LevelEvents {
   struct Event {
     int frame = 0;
     Kind kind = Kind::kStart;
-    // kFly: "jetpack" when the Shooter's jetpack starts, else empty (a fly stroke); kPickup: the
-    // pickup type's name; kDeath: the cause; kComplete: "success" or "fail"; kFire: the
-    // projectile's class; kKill: the enemy's class; kBlast: the profile (else the class) of the
-    // object blown up.
+    // kFly: "jetpack" when a long press starts the Shooter's jetpack, else empty (a fly stroke);
+    // kPickup: the pickup type's name; kDeath: the cause; kComplete: "success" or "fail"; kFire:
+    // the projectile's class; kKill: the enemy's class; kBlast: the profile (else the class) of
+    // the object blown up.
     std::string detail;
     // kScore: the points scored; kFire: the player's rounds of that kind left, -1 for rounds that
     // never run out; kBlast: the tiles cleared.

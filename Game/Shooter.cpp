@@ -72,12 +72,16 @@ void Shooter::updateFeather(float) {}
 void Shooter::updateTouch(float dt) {
   if (!isAlive()) return;
   b2Vec2 swipe;
+  const bool wasJetpacking = isJetpacking;
+  isJetpacking = false;
   if (level->takeSwipe(swipe)) {
     if (swipe.y > 0) handleTouch(dt, rp::Point(0, rp::Director::shared()->getWinSize().height));
   } else if (level->takeTap()) {
     // Its rounds never run out.
     if (fire(kProjectileDefault)) level->getEvents().add(LevelEvents::Kind::kFire, "Projectile", -1);
   } else if (featherTimer > 0 && level->getIsPressed()) {
+    isJetpacking = true;
+    if (!wasJetpacking) level->getEvents().add(LevelEvents::Kind::kFly, "jetpack");
     Player::updateFeather(dt);
     applyForce(0, boostPower, dt);
     b2Vec2 velocity = body->GetLinearVelocity();
@@ -85,10 +89,7 @@ void Shooter::updateTouch(float dt) {
       velocity.y = maxVelocityY;
       body->SetLinearVelocity(velocity);
     }
-    if (!isAnimating(kPlayerStateFly)) {
-      doAnimation(kPlayerStateFly);
-      level->getEvents().add(LevelEvents::Kind::kFly, "jetpack");
-    }
+    if (!isAnimating(kPlayerStateFly)) doAnimation(kPlayerStateFly);
   }
   HudLayer* hud = HudLayer::Instance(false);
   if (!hud) return;

@@ -49,4 +49,8 @@ class Shooter : public Runner {
   // HUD button slots that steer left and right while held.
   int leftButton = 0;
   int rightButton = 4;
+
+ private:
+  // The jetpack rose in the last update: a long press goes on, and only its start is an event.
+  bool isJetpacking = false;
 };

@@ -152,11 +152,16 @@ TEST_F(ShooterTest, ALongPressIsAJetpackOnlyWithAFeatherWhichRunsDownOnlyWhileUs
   EXPECT_GT(shooter.getPositionY(), 140.0f) << "it rose";
   EXPECT_LE(shooter.getVelocity().y, 5.0f) << "the profile's maxVelocityY";
   EXPECT_TRUE(shooter.isAnimating(kPlayerStateFly));
-  EXPECT_EQ(eventsOf(LevelEvents::Kind::kFly), (std::vector<std::string>{"jetpack"})) << "one per start";
+  EXPECT_EQ(eventsOf(LevelEvents::Kind::kFly), (std::vector<std::string>{"jetpack"})) << "one for the press";
   level_->onTouchEnded(rp::Point(200, 100));
   const float left = shooter.getFeatherTimer();
   run(30);
   EXPECT_FLOAT_EQ(shooter.getFeatherTimer(), left);
+  level_->onTouchBegan(rp::Point(200, 100));
+  run(30);
+  level_->onTouchEnded(rp::Point(200, 100));
+  EXPECT_EQ(eventsOf(LevelEvents::Kind::kFly), (std::vector<std::string>{"jetpack", "jetpack"}))
+      << "one more for the next press";
 }
 
 TEST_F(ShooterTest, EveryStateUsesTheBodyBoxButTheJumpWhichHasItsOwnShape) {
