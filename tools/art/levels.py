@@ -530,7 +530,7 @@ def warrior2():
     L.version = "1.9"
     L.ground(0, 360, 2)
     L.player(3, 2)
-    L.message(6, 2, "Grenades fly far: throw them at the cannons")
+    L.message(6, 2, "Jump or shoot cannon balls$throw grenades at barrels")
     L.clear_message(24, 2)
     L.pickup(20, 3, "grenade")
     L.enemy("Cannon", 44, 2)
@@ -544,8 +544,13 @@ def warrior2():
     L.ground(120, 150, 6)
     L.enemy("Cannon", 146, 6)
     _ramp(L, 150, 2, 4, down=True)
-    L.pickup(160, 3, "invincible")
+    # The spike bed is too long to jump and, under the star, a solid step the Warrior has to jump
+    # onto: the star hangs over its start, out of reach of a run, so the jump that takes the star
+    # lands on the spikes.
+    L.message(154, 2, "Jump for the star$and run over the spikes")
+    L.pickup(165, 6, "invincible")
     L.spikes(166, 178, 2)
+    L.clear_message(182, 2)
     L.pickup(186, 3, "grenade")
     L.wall(196, 2, 2)
     L.wall(222, 2, 2)
@@ -558,7 +563,8 @@ def warrior2():
     L.pickup(262, 3, "pistol")
     L.barrel(282, 2)
     L.ground(292, 310, 5)
-    L.spikes(318, 320, 2, W.T_SPIKES_UP)
+    # Far enough from the drop off the block to land and then jump them.
+    L.spikes(324, 326, 2, W.T_SPIKES_UP)
     L.chest(344, 2, lift=0)
     _decorate(L, 0, 360, 7)
     for name in ("ground", "collision", "pickups"):
