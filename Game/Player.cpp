@@ -508,7 +508,17 @@ void Player::countContact(b2Contact* contact, int delta) {
 
 void Player::beginContact(b2Contact* contact) { countContact(contact, 1); }
 
-void Player::endContact(b2Contact* contact) { countContact(contact, -1); }
+void Player::endContact(b2Contact* contact) {
+  b2Fixture* mine = nullptr;
+  b2Fixture* partner = nullptr;
+  contactFixtures(contact, mine, partner);
+  // Of the contacts with objects only a cannon's was counted at its begin; counting the end of any
+  // other would leave a counter one short while the sensor still touches a tile, so that the
+  // player on the ground would seem to be in the air on every other tile.
+  const auto* other = reinterpret_cast<const LevelObject*>(partner->GetBody()->GetUserData().pointer);
+  if (other && other->getTag() != kTagCannon) return;
+  countContact(contact, -1);
+}
 
 void Player::enableAccessory(int index, bool on) {
   if (accessories[index]) accessories[index]->setVisible(on);

@@ -120,7 +120,8 @@ class Player : public Character {
   void doFly(float dt);
   // A push forward and strongly down.
   void doDive(float dt);
-  // The sensor counters; contacts of a sensor with a sensor are not counted.
+  // The sensor counters; contacts of a sensor with a sensor are not counted. The end of a contact
+  // with an object other than a cannon is not counted either, as its begin was not.
   virtual void beginContact(b2Contact* contact);
   virtual void endContact(b2Contact* contact);
   void enableAccessory(int index, bool on);

@@ -96,4 +96,20 @@ TEST_F(CannonTest, ACannonFiresTowardTheSideItFellAsleepFacing) {
   }
 }
 
+TEST_F(CannonTest, APlayerStandsOnACannonAndLeavesItForTheAir) {
+  Player* player = level_->getPlayer();
+  placePlayer({1620, 170});
+  frames(1);
+  ASSERT_FALSE(player->canJump()) << "high in the air";
+  // Dropped from just above the cannon's circle, clear of the ground row.
+  placePlayer({1620, 67 + player->getCollisionHeight() * 16 + 4});
+  for (int i = 0; i < 30 && !player->canJump(); ++i) frames(1);
+  ASSERT_TRUE(player->canJump()) << "standing on a cannon counts as ground";
+  EXPECT_EQ(player->getGroundContacts(), 1);
+  placePlayer({1620, 170});
+  frames(1);
+  EXPECT_EQ(player->getGroundContacts(), 0) << "the end of the cannon's contact is counted as its begin was";
+  EXPECT_FALSE(player->canJump());
+}
+
 }  // namespace

@@ -16,8 +16,9 @@
 
 // A level of tests/data/game/player (32-point tiles and metres, a 480 × 320 window, the frame
 // clock) whose player stands just above the ground: "track" (Run: a wall at tile 30, a deadly
-// block at tiles 48 and 49, a feather and a star out of reach), "jump" (Jump) and "ski" (Ski, the
-// plain player, whose profile sets "boostForce" to 5).
+// block at tiles 48 and 49, a feather and a star out of reach), "bed" (Run: a death area level
+// with the floor at tiles 10 to 19, a star out of reach), "jump" (Jump) and "ski" (Ski, the plain
+// player, whose profile sets "boostForce" to 5).
 class PlayerFixture : public LevelFixture {
  protected:
   PlayerFixture() : LevelFixture("game/player") {}

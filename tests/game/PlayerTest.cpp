@@ -290,6 +290,38 @@ TEST_F(PlayerTest, TheFootSensorCountsTheGroundAndAnEndNeverCountedLeavesZero) {
   EXPECT_EQ(player.getGroundContacts(), 1);
 }
 
+// The touching contacts of the player's foot sensor with tile bodies, as Box2D has them.
+int footContactsWithTiles(Player& player) {
+  int count = 0;
+  for (b2ContactEdge* edge = player.getBody()->GetContactList(); edge; edge = edge->next) {
+    b2Contact* contact = edge->contact;
+    const bool mineIsA = contact->GetFixtureA()->GetBody() == player.getBody();
+    b2Fixture* mine = mineIsA ? contact->GetFixtureA() : contact->GetFixtureB();
+    b2Fixture* partner = mineIsA ? contact->GetFixtureB() : contact->GetFixtureA();
+    if (contact->IsTouching() && mine->GetUserData().pointer == kFixtureTagFoot &&
+        partner->GetBody()->GetUserData().pointer == 0) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(PlayerTest, RunningOffADeathAreaUnderTheStarLeavesTheGroundCountedInFull) {
+  // The death area lies level with the floor, so the foot sensor leaves it while on the tiles.
+  Player& player = play("bed");
+  startOnTheGround(player);
+  player.pickup(pickupOfType(kPickupInvincible));
+  int frames = 0;
+  while (player.getPositionX() < 24 * 32 && ++frames < 300) run(1);
+  ASSERT_LT(frames, 300) << "the runner crosses the death area";
+  ASSERT_TRUE(player.isAlive());
+  for (int i = 0; i < 30; ++i) {
+    run(1);
+    ASSERT_EQ(player.getGroundContacts(), footContactsWithTiles(player)) << "frame " << i << " off the area";
+    ASSERT_TRUE(player.canJump());
+  }
+}
+
 TEST_F(PlayerTest, TheCollisionSetOfTheStateIsTheOnlySolidOneAndStandingIsShownAtTheStart) {
   Player& player = play("track");
   ASSERT_NE(player.getStateFixture(0), nullptr);
