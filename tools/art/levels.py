@@ -339,6 +339,7 @@ def fly2():
 
 def shoot1():
     L = Level("canyon", "Shoot", 200, 20, "canyon")
+    L.hollow_rock()
     L.prop("borderBottom", 1, "int")
     L.ground(0, 200, 2)
     L.player(3, 2)
@@ -369,6 +370,7 @@ def shoot1():
 
 def shoot2():
     L = Level("shoot2", "Shoot", 240, 24, "canyon")
+    L.hollow_rock()
     L.ground(0, 240, 2)
     L.player(3, 2)
     L.message(6, 2, "Dragons walk to and fro$shoot them from afar")
@@ -526,6 +528,7 @@ def warrior1():
 
 def warrior2():
     L = Level("warrior2", "Warrior", 360, 20, "castle")
+    L.hollow_rock()
     L.use_class = True
     L.version = "1.9"
     L.ground(0, 360, 2)
