@@ -67,7 +67,7 @@ def run1():
     L.prop("color", "150,208,244")
     L.ground(0, 260, 2)
     L.player(3, 2)
-    L.message(2, 2, "Tap to start running$then tap to jump: the higher you tap, the higher you go", pause=True)
+    L.message(2, 2, "Tap to start running$tap high to jump high", pause=True)
     L.clear_message(20, 2)
     L.fill(26, 28, 2, 3)
     L.coin_arc(22, 4, 9, 3)
@@ -99,7 +99,7 @@ def run2():
     L.prop("color", "120,190,230")
     L.ground(0, 380, 2)
     L.player(3, 2)
-    L.message(8, 2, "Spikes hurt, stars protect$and a feather lets you fly for a while")
+    L.message(8, 2, "Spikes hurt, stars protect$a feather lets you fly")
     L.clear_message(30, 2)
     L.spikes(34, 36, 2)
     L.spikes(52, 55, 2, W.T_SPIKES_UP)
@@ -139,7 +139,7 @@ def jump1():
     L.hollow_rock()
     L.ground(0, 300, 2)
     L.player(3, 2)
-    L.message(2, 2, "Tap low, in the middle or high$for a small, a medium or a big jump", pause=True)
+    L.message(2, 2, "Tap low, middle or high$for a small, medium$or big jump", pause=True)
     L.clear_message(18, 2)
     L.ground(24, 40, 3)
     L.ground(52, 72, 5)
@@ -171,7 +171,7 @@ def jump2():
     L.version = "1.9"
     L.ground(0, 360, 2)
     L.player(3, 2)
-    L.message(6, 2, "Cannon balls fly low: hop over them")
+    L.message(6, 2, "Cannon balls fly low$hop over them")
     L.clear_message(26, 2)
     L.ground(30, 44, 4)
     L.enemy("Cannon", 60, 2)
@@ -237,7 +237,7 @@ def cycle1():
                           ("jump", 4, 4), ("hills", 22, 8, [4, 7, 3, 8, 4]), ("hills", 1, 8, [9]),
                           ("jump", 4, 4), ("hills", 4, 8, [5, 7, 4, 4])])
     L.player(3, pts[0][1] + 1)
-    L.message(2, 2, "Hold your finger down to dive$dive down the hills, let go going up", pause=True, height=18)
+    L.message(2, 2, "Hold a finger down to dive$dive down the hills$let go going up", pause=True, height=18)
     L.clear_message(40, 2, height=18)
     L.message(pts[22][0] - 12, 2, "Take off from the hill top$to fly over the gap", height=18)
     L.clear_message(pts[25][0], 2, height=18)
@@ -254,7 +254,7 @@ def cycle2():
                           ("jump", 5, 4), ("hills", 11, 8, [6, 9, 4, 10]), ("hills", 1, 8, [11]),
                           ("jump", 5, 4), ("hills", 8, 8, [6, 8, 4, 5])])
     L.player(3, pts[0][1] + 1)
-    L.message(2, 2, "Longer gaps: dive hard before each take-off", height=20)
+    L.message(2, 2, "Longer gaps:$dive hard before take-off", height=20)
     L.clear_message(40, 2, height=20)
     L.enemy("Bird", pts[20][0], 18)
     L.enemy("Bird", pts[36][0], 19)
@@ -284,7 +284,7 @@ def fly1():
     L.ground(0, 12, 3)
     L.pit(12, 260, 0)
     L.player(4, 3)
-    L.message(3, 3, "Tap to flap your wings$fly through the rings, not into them", pause=True, height=14)
+    L.message(3, 3, "Tap to flap your wings$fly through the rings$not into them", pause=True, height=14)
     L.clear_message(24, 0, height=24)
     L.hoop(40, 4, 3)
     L.coins(40, 41, 9)
@@ -494,7 +494,7 @@ def warrior1():
     L.prop("music", "music/castle.mp3")
     L.ground(0, 320, 2)
     L.player(3, 2)
-    L.message(2, 2, "Tap to jump. The red button swings the sword$blue fires shots, green throws grenades", pause=True)
+    L.message(2, 2, "Tap to jump, red: sword$blue: shots$green: grenades", pause=True)
     L.clear_message(20, 2)
     L.wall(30, 2, 2)
     L.wall(50, 2, 2)
@@ -585,7 +585,7 @@ def racer1():
     end = pts[-1][0] + 1
     L.ground(end, 460, 2)
     L.player(6, 2)
-    L.message(5, 2, "Tap to jump, red button to shoot$feathers fill the blue boost button", pause=True)
+    L.message(5, 2, "Tap to jump, red to shoot$feathers fill blue boost", pause=True)
     L.clear_message(30, 2)
     L.barrel(28, 2)
     L.pickup(pts[4][0], pts[4][1] + 3, "feather")
@@ -616,7 +616,7 @@ def racer2():
                            ("jump", 8, 2), ("hills", 11, 9, [5, 10, 4, 9]), ("hills", 1, 9, [10]),
                            ("jump", 8, 3), ("hills", 6, 9, [4, 7, 3, 3])])
     L.player(6, 2)
-    L.message(5, 2, "Longer gaps: jump, then boost in the air")
+    L.message(5, 2, "Longer gaps: jump,$then boost in the air")
     L.clear_message(28, 2)
     for i in (5, 16, 28):
         L.pickup(pts[i][0], pts[i][1] + 3, "feather")
@@ -641,7 +641,7 @@ def ski1():
     L.ground(0, 40, 3)
     # A skier glides on at its least speed from the first tap, so the goal waits ahead on the flat.
     L.player(6, 3)
-    L.message(5, 3, "A skier never hurries$tap, and glide to the prize", pause=True, height=6)
+    L.message(5, 3, "A skier never hurries$tap and glide to the prize", pause=True, height=6)
     L.chest(32, 3)
     for x in (4, 8, 24, 30, 36):
         L.tree(x, 3)

@@ -191,7 +191,12 @@ class Level:
         for k in range(metres):
             self.deco(tx, ty + k, W.T_POST, "front")
 
+    # Lines of a message longer than this run off both edges of the 480-point design screen.
+    MESSAGE_LINE = 26
+
     def message(self, tx, ty, text, pause=False, height=12):
+        for line in text.split("$"):
+            assert len(line) <= self.MESSAGE_LINE, "%s: message line too wide: %r" % (self.name, line)
         props = [("trigger", "string", "message"), ("message", "string", text)]
         if pause:
             props.append(("pause", "bool", "true"))
