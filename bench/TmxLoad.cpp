@@ -1,9 +1,10 @@
 // Reading a map with the TMX reader (TMXMapInfo::createFromFile) against its floor: a bare pugixml
-// parse of the same file (and of its external tilesets) plus a bare decode of its layer data into GIDs, with nothing checked (the
-// tile elements' "gid" through pugixml, the CSV numbers through std::from_chars; base64 through a plain table, then
-// zlib's inflate or ZSTD_decompress in one call into a buffer of the layer's size). Both sides are
-// timed alternately in the same loop so that machine noise hits them alike; the counter "ratio" is
-// reader time over floor time, what the reader adds on top of reading the data at all.
+// parse of the same file (and of its external tilesets) plus a bare decode of its layer data into
+// GIDs, with nothing checked (the tile elements' "gid" through pugixml, the CSV numbers through
+// std::from_chars; base64 through a plain table, then zlib's inflate or ZSTD_decompress in one call
+// into a buffer of the layer's size), checked before timing to give exactly the reader's tiles. Both
+// sides are timed alternately in the same loop so that machine noise hits them alike; the counter
+// "ratio" is reader time over floor time, what the reader adds on top of reading the data at all.
 //
 // Maps: a large synthetic level (1000 x 50 tiles, three tile layers, a few objects) once per layer
 // encoding; the cave level pilot1 (CSV); and pilot1 made ten times as
@@ -117,14 +118,15 @@ const std::string& mapPath(const std::string& encoding) {
   if (found != files.paths.end()) return found->second;
   std::filesystem::create_directories(files.directory);
   const std::string pilot = std::string(RIDGEPLAY_SOURCE_DIR) + "/art/levels/pilot1.tmx";
-  if (encoding == "pilot1") return files.paths[encoding] = pilot;
-  std::string path = (files.directory / ("level-" + encoding + ".tmx")).string();
+  std::string& path = files.paths[encoding];
+  if (encoding == "pilot1") return path = pilot;
+  path = (files.directory / ("level-" + encoding + ".tmx")).string();
   if (encoding == "pilot1x10") {
     rpbench::writeStretchedMap(pilot, 10, path);
   } else {
     std::ofstream(path, std::ios::binary) << mapText(encoding);
   }
-  return files.paths[encoding] = path;
+  return path;
 }
 
 constexpr std::array<std::uint8_t, 256> makeBase64Table() {
@@ -134,8 +136,10 @@ constexpr std::array<std::uint8_t, 256> makeBase64Table() {
   return table;
 }
 
-// Symbols only, nothing checked: whole groups of four as they come, a blank or the padding one
-// character at a time.
+// Symbols only, nothing checked: whole groups of four as they come and a blank one character at a
+// time; from the first group that a blank or the padding breaks, symbol by symbol to the end, so that
+// the two or three symbols of a padded last group give their bytes too (without them a zstd frame is
+// cut short and its decode stops early).
 std::vector<std::uint8_t> bareBase64(std::string_view text) {
   static constexpr std::array<std::uint8_t, 256> kTable = makeBase64Table();
   std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
@@ -145,6 +149,7 @@ std::vector<std::uint8_t> bareBase64(std::string_view text) {
   std::size_t i = 0;
   while (i + 4 <= text.size()) {
     if (!symbol(in[i]) || !symbol(in[i + 1]) || !symbol(in[i + 2]) || !symbol(in[i + 3])) {
+      if (symbol(in[i])) break;
       ++i;
       continue;
     }
@@ -154,6 +159,24 @@ std::vector<std::uint8_t> bareBase64(std::string_view text) {
     *out++ = static_cast<std::uint8_t>(group >> 8);
     *out++ = static_cast<std::uint8_t>(group);
     i += 4;
+  }
+  std::uint32_t buffer = 0;
+  int held = 0;
+  for (; i < text.size(); ++i) {
+    if (!symbol(in[i])) continue;
+    buffer = buffer << 6 | kTable[in[i]];
+    if (++held == 4) {
+      *out++ = static_cast<std::uint8_t>(buffer >> 16);
+      *out++ = static_cast<std::uint8_t>(buffer >> 8);
+      *out++ = static_cast<std::uint8_t>(buffer);
+      held = 0;
+    }
+  }
+  if (held == 2) {
+    *out++ = static_cast<std::uint8_t>(buffer >> 4);
+  } else if (held == 3) {
+    *out++ = static_cast<std::uint8_t>(buffer >> 10);
+    *out++ = static_cast<std::uint8_t>(buffer >> 2);
   }
   bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;
@@ -194,8 +217,36 @@ std::vector<std::uint32_t> bareDecode(const pugi::xml_node& data, std::size_t ti
   return gids;
 }
 
+// Calls `each` with the GIDs of every layer of the map `root`, as the floor decodes them.
+template <class Each>
+void decodeLayers(const pugi::xml_node& root, Each each) {
+  const std::size_t tiles =
+      static_cast<std::size_t>(root.attribute("width").as_uint()) * root.attribute("height").as_uint();
+  for (pugi::xml_node layer : root.children("layer")) each(bareDecode(layer.child("data"), tiles));
+}
+
+// Whether the floor decodes exactly the tiles the reader does: one that decodes less (a stream cut
+// short stops early) is no floor.
+bool floorMatchesReader(const rp::TMXMapInfo& map, const std::string& path) {
+  pugi::xml_document document;
+  if (!document.load_file(path.c_str())) return false;
+  const auto& layers = map.getLayers();
+  std::size_t layer = 0;
+  bool same = true;
+  decodeLayers(document.child("map"), [&](const std::vector<std::uint32_t>& gids) {
+    same = same && layer < layers.size() && layers[layer]->getTiles() == gids;
+    ++layer;
+  });
+  return same && layer == layers.size();
+}
+
 void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
   const std::string& path = mapPath(encoding);
+  const auto checked = rp::TMXMapInfo::createFromFile(path);
+  if (!checked || !floorMatchesReader(*checked, path)) {
+    state.SkipWithError("the floor does not decode the tiles the reader reads");
+    return;
+  }
   using Clock = std::chrono::steady_clock;
   Clock::duration read{};
   Clock::duration parse{};
@@ -220,12 +271,7 @@ void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
         benchmark::DoNotOptimize(external.first_child());
       }
     }
-    const std::size_t tiles =
-        static_cast<std::size_t>(root.attribute("width").as_uint()) * root.attribute("height").as_uint();
-    for (pugi::xml_node layer : root.children("layer")) {
-      std::vector<std::uint32_t> gids = bareDecode(layer.child("data"), tiles);
-      benchmark::DoNotOptimize(gids.data());
-    }
+    decodeLayers(root, [](const std::vector<std::uint32_t>& gids) { benchmark::DoNotOptimize(gids.data()); });
     auto decoded = Clock::now();
     benchmark::DoNotOptimize(map.get());
     read += loaded - start;
