@@ -1,6 +1,7 @@
 #include "engine/tilemap/TMXLayerInfo.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/tilemap/TMXDataDecoder.h"
 #include "engine/tilemap/TMXDocument.h"
@@ -14,8 +15,7 @@ namespace {
 
 // Whether every GID of `tiles` belongs to a tileset, when the map's tilesets number their tiles
 // from 1 without a gap; false when they leave one, or when a GID lies beyond them. The test is one
-// signed comparison per tile, in blocks of a fixed size so that the compiler can make vector
-// instructions of it.
+// signed comparison per tile, written so that the compiler makes a vector loop of it.
 bool allCovered(const TMXMapInfo& map, const std::vector<std::uint32_t>& tiles) {
   std::uint32_t end = 1;
   for (const RefPtr<TMXTilesetInfo>& tileset : map.getTilesets()) {
@@ -24,20 +24,21 @@ bool allCovered(const TMXMapInfo& map, const std::vector<std::uint32_t>& tiles) 
     if (tileset->getGIDCount() == 0) return true;
     end = tileset->getFirstGid() + tileset->getGIDCount();
   }
-  // The empty tile gives -1 and passes; every real GID must be below the end.
-  const auto covered = static_cast<std::int32_t>(std::min<std::uint32_t>(end, kTMXTileGIDMask) - 1);
-  auto outside = [covered](std::uint32_t raw) {
-    return static_cast<std::int32_t>(static_cast<std::int32_t>(tmxGID(raw)) - 1 >= covered);
-  };
-  constexpr std::size_t kBlock = 16;
+  // GIDs below the end pass, the empty tile among them; GIDs fit in 28 bits, so signed is exact.
+  const auto last = static_cast<std::int32_t>(std::min<std::uint32_t>(end, kTMXTileGIDMask) - 1);
+  auto outside = [last](std::uint32_t raw) { return static_cast<std::int32_t>(tmxGID(raw)) > last ? ~0u : 0u; };
+  // Eight lanes, each its own accumulator: two vectors a step, combined once at the end.
+  constexpr std::size_t kLanes = 8;
+  std::array<std::uint32_t, kLanes> found{};
   const std::uint32_t* at = tiles.data();
-  const std::size_t blocks = tiles.size() / kBlock;
-  std::int32_t found = 0;
-  for (std::size_t block = 0; block < blocks; ++block, at += kBlock) {
-    for (std::size_t i = 0; i < kBlock; ++i) found |= outside(at[i]);
+  const std::size_t steps = tiles.size() / kLanes;
+  for (std::size_t step = 0; step < steps; ++step, at += kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) found[lane] |= outside(at[lane]);
   }
-  for (std::size_t i = blocks * kBlock; i < tiles.size(); ++i) found |= outside(tiles[i]);
-  return found == 0;
+  for (std::size_t i = steps * kLanes; i < tiles.size(); ++i) found[0] |= outside(tiles[i]);
+  std::uint32_t any = 0;
+  for (std::uint32_t lane : found) any |= lane;
+  return any == 0;
 }
 
 }  // namespace

@@ -221,3 +221,26 @@ TEST(TMXTilesetInfo, ReadsATsxHeldInMemoryAndReportsItsFaults) {
       "<tileset tilewidth=\"8\" tileheight=\"8\">\n<tile id=\"-1\"/></tileset>", "sets/t.tsx", 1, &error));
   EXPECT_EQ(error, "sets/t.tsx:2: <tile> id '-1' is not an unsigned 32-bit number");
 }
+
+// The tileset check runs eight tiles a step with the rest one by one: a GID one past the last tile
+// fails wherever it lies, and the last GID, flipped every way, passes.
+TEST(TMXMapInfoLimits, CheckEveryTileOfALayerAgainstItsTilesets) {
+  constexpr int kSide = 5;
+  constexpr std::uint32_t kLastFlipped = 4 | 0xF0000000u;
+  auto csv = [](const std::vector<std::uint32_t>& tiles) {
+    std::string text;
+    for (std::uint32_t tile : tiles) text += (text.empty() ? "" : ",") + std::to_string(tile);
+    return layerXml(" encoding=\"csv\"", text, kSide, kSide);
+  };
+  std::vector<std::uint32_t> tiles(kSide * kSide, kLastFlipped);
+  std::string error;
+  EXPECT_TRUE(TMXMapInfo::createFromString(mapXml(csv(tiles), kSide, kSide), "last.tmx", &error)) << error;
+  for (std::size_t position : {0, 7, 8, 15, 23, 24}) {
+    std::vector<std::uint32_t> broken = tiles;
+    broken[position] = 5 | 0x80000000u;
+    EXPECT_FALSE(TMXMapInfo::createFromString(mapXml(csv(broken), kSide, kSide), "beyond.tmx", &error)) << position;
+    const std::string where = "tile GID 5 at column " + std::to_string(position % kSide) + ", row " +
+                              std::to_string(position / kSide) + " belongs to no tileset";
+    EXPECT_NE(error.find(where), std::string::npos) << error;
+  }
+}
