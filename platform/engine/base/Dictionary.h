@@ -34,6 +34,8 @@ class Dictionary final : public Ref {
     return dynamic_cast<T*>(objectForKey(key));
   }
   void setObject(Ref* object, const std::string& key);
+  // Room for `count` keys in all, so that filling a dictionary whose size is known moves no entry.
+  void reserve(std::size_t count) { entries_.reserve(count); }
   void removeObjectForKey(const std::string& key);
   void removeAllObjects();
 

@@ -20,6 +20,22 @@ std::string describe(const pugi::xml_node& node, const char* attribute) {
   return std::string("<") + node.name() + "> " + attribute;
 }
 
+// Digits alone, with a sign or none, as most coordinates are: up to 15 of them are exactly a double,
+// read without the general parser. False for anything else, which that parser then reads.
+bool parseDigits(const char* text, double& value) {
+  const bool negative = *text == '-';
+  if (negative || *text == '+') ++text;
+  std::int64_t whole = 0;
+  int count = 0;
+  for (; static_cast<unsigned>(*text - '0') < 10; ++text, ++count) {
+    if (count == 15) return false;
+    whole = whole * 10 + (*text - '0');
+  }
+  if (count == 0 || *text != '\0') return false;
+  value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  return true;
+}
+
 template <class Number>
 bool parseWhole(const char* text, Number& value) {
   const char* end = text + std::char_traits<char>::length(text);
@@ -114,18 +130,22 @@ int TMXDocument::lineOf(const pugi::xml_node& node) const {
 }
 
 int TMXDocument::readInt(const pugi::xml_node& node, const char* name, int defaultValue) const {
-  pugi::xml_attribute attribute = node.attribute(name);
+  return readInt(node, node.attribute(name), defaultValue);
+}
+
+int TMXDocument::readInt(const pugi::xml_node& node, const pugi::xml_attribute& attribute, int defaultValue) const {
   if (!attribute) return defaultValue;
   int value = 0;
   if (!parseWhole(attribute.value(), value)) {
-    fail(node, describe(node, name) + " " + quoted(attribute.value()) + " is not an integer");
+    fail(node, describe(node, attribute.name()) + " " + quoted(attribute.value()) + " is not an integer");
   }
   return value;
 }
 
 int TMXDocument::readSize(const pugi::xml_node& node, const char* name, int maximum) const {
-  if (!node.attribute(name)) fail(node, describe(node, name) + " is missing");
-  int value = readInt(node, name, 0);
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) fail(node, describe(node, name) + " is missing");
+  int value = readInt(node, attribute, 0);
   if (value < 1) fail(node, describe(node, name) + " must be positive, not " + std::to_string(value));
   if (value > maximum) {
     fail(node, describe(node, name) + " " + std::to_string(value) + " is larger than " + std::to_string(maximum));
@@ -135,27 +155,40 @@ int TMXDocument::readSize(const pugi::xml_node& node, const char* name, int maxi
 
 std::uint32_t TMXDocument::readUnsigned(const pugi::xml_node& node, const char* name,
                                         std::uint32_t defaultValue) const {
-  pugi::xml_attribute attribute = node.attribute(name);
+  return readUnsigned(node, node.attribute(name), defaultValue);
+}
+
+std::uint32_t TMXDocument::readUnsigned(const pugi::xml_node& node, const pugi::xml_attribute& attribute,
+                                        std::uint32_t defaultValue) const {
   if (!attribute) return defaultValue;
   std::uint32_t value = 0;
   if (!parseWhole(attribute.value(), value)) {
-    fail(node, describe(node, name) + " " + quoted(attribute.value()) + " is not an unsigned 32-bit number");
+    fail(node, describe(node, attribute.name()) + " " + quoted(attribute.value()) + " is not an unsigned 32-bit number");
   }
   return value;
 }
 
 double TMXDocument::readDouble(const pugi::xml_node& node, const char* name, double defaultValue) const {
-  pugi::xml_attribute attribute = node.attribute(name);
+  return readDouble(node, node.attribute(name), defaultValue);
+}
+
+double TMXDocument::readDouble(const pugi::xml_node& node, const pugi::xml_attribute& attribute,
+                               double defaultValue) const {
   if (!attribute) return defaultValue;
   double value = 0;
+  if (parseDigits(attribute.value(), value)) return value;
   if (!parseWhole(attribute.value(), value) || !std::isfinite(value)) {
-    fail(node, describe(node, name) + " " + quoted(attribute.value()) + " is not a number");
+    fail(node, describe(node, attribute.name()) + " " + quoted(attribute.value()) + " is not a number");
   }
   return value;
 }
 
 bool TMXDocument::readFlag(const pugi::xml_node& node, const char* name, bool defaultValue) const {
-  return readInt(node, name, defaultValue ? 1 : 0) != 0;
+  return readFlag(node, node.attribute(name), defaultValue);
+}
+
+bool TMXDocument::readFlag(const pugi::xml_node& node, const pugi::xml_attribute& attribute, bool defaultValue) const {
+  return readInt(node, attribute, defaultValue ? 1 : 0) != 0;
 }
 
 RefPtr<Dictionary> TMXDocument::readProperties(const pugi::xml_node& node, RefPtr<Dictionary> into) const {

@@ -58,6 +58,13 @@ class TMXDocument {
   double readDouble(const pugi::xml_node& node, const char* name, double defaultValue) const;
   // Tiled writes booleans as 0 and 1.
   bool readFlag(const pugi::xml_node& node, const char* name, bool defaultValue) const;
+  // The same reads of an attribute of `node` found already (null when absent), for a reader that
+  // has been through the element's attributes once instead of looking each one up by name.
+  int readInt(const pugi::xml_node& node, const pugi::xml_attribute& attribute, int defaultValue) const;
+  std::uint32_t readUnsigned(const pugi::xml_node& node, const pugi::xml_attribute& attribute,
+                             std::uint32_t defaultValue) const;
+  double readDouble(const pugi::xml_node& node, const pugi::xml_attribute& attribute, double defaultValue) const;
+  bool readFlag(const pugi::xml_node& node, const pugi::xml_attribute& attribute, bool defaultValue) const;
   // The <properties> child of `node` as Strings (class-typed properties as nested dictionaries),
   // in file order; empty when there is none. Entries are added to `into` when it is given.
   RefPtr<Dictionary> readProperties(const pugi::xml_node& node, RefPtr<Dictionary> into = nullptr) const;

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +20,16 @@ namespace {
 // The shortest text that reads back as the same double, so that a coordinate written as "16" in
 // the map arrives as "16" and not "16.000000".
 std::string formatNumber(double value) {
+  // A whole number of up to five digits, as most coordinates are, has no shorter form than its
+  // digits, which the integer conversion writes far faster.
+  if (value > -100000 && value < 100000) {
+    const auto whole = static_cast<int>(value);
+    if (whole == value) {
+      std::array<char, 8> digits{};
+      auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), whole);
+      return std::string(digits.data(), end);
+    }
+  }
   std::array<char, 32> buffer{};
   auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value + 0.0);
   return error == std::errc() ? std::string(buffer.data(), end) : std::string("0");
@@ -54,6 +66,46 @@ std::optional<std::vector<TMXObjectInfo::Vertex>> parsePoints(std::string_view t
   return points;
 }
 
+// The attributes of one <object> element that the reader looks at, found in one pass over the
+// element instead of one search by name each.
+class ObjectAttributes {
+ public:
+  enum Slot { kId, kName, kType, kClass, kX, kY, kWidth, kHeight, kRotation, kGid, kVisible, kTemplate, kSlots };
+
+  ObjectAttributes() = default;
+  explicit ObjectAttributes(const pugi::xml_node& object) {
+    for (pugi::xml_attribute attribute = object.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+      const Slot slot = slotOf(attribute.name());
+      // A repeated attribute counts once, the first, as a search by name finds it.
+      if (slot != kSlots && !slots_[slot]) slots_[slot] = attribute;
+    }
+  }
+
+  // Null when the element does not have it.
+  pugi::xml_attribute operator[](Slot slot) const { return slots_[slot]; }
+
+ private:
+  static Slot slotOf(const char* name) {
+    auto is = [name](const char* candidate) { return std::strcmp(name, candidate) == 0; };
+    switch (name[0]) {
+      case 'i': return is("id") ? kId : kSlots;
+      case 'n': return is("name") ? kName : kSlots;
+      case 't': return is("type") ? kType : is("template") ? kTemplate : kSlots;
+      case 'c': return is("class") ? kClass : kSlots;
+      case 'x': return name[1] == '\0' ? kX : kSlots;
+      case 'y': return name[1] == '\0' ? kY : kSlots;
+      case 'w': return is("width") ? kWidth : kSlots;
+      case 'h': return is("height") ? kHeight : kSlots;
+      case 'r': return is("rotation") ? kRotation : kSlots;
+      case 'g': return is("gid") ? kGid : kSlots;
+      case 'v': return is("visible") ? kVisible : kSlots;
+      default: return kSlots;
+    }
+  }
+
+  std::array<pugi::xml_attribute, kSlots> slots_;
+};
+
 // Reads the objects of one group. An object made from a template takes each attribute, shape and
 // property it does not set itself from the template's object.
 class ObjectReader {
@@ -64,38 +116,42 @@ class ObjectReader {
   }
 
   void read(const pugi::xml_node& object, TMXObjectInfo& info, Dictionary& dictionary) {
+    using Slot = ObjectAttributes::Slot;
     const TMXDocument& document = context_.getDocument();
+    object_ = object;
+    own_ = ObjectAttributes(object);
     template_ = nullptr;
-    if (pugi::xml_attribute reference = object.attribute("template")) {
+    if (pugi::xml_attribute reference = own_[Slot::kTemplate]) {
       template_ = &context_.loadTemplate(document, object, reference.value());
     }
-    object_ = object;
+    inherited_ = template_ ? ObjectAttributes(template_->object) : ObjectAttributes();
 
-    info.id = document.readInt(object, "id", 0);
-    if (object.attribute("id")) setString(dictionary, "id", std::to_string(info.id));
-    if (auto name = find("name")) {
-      info.name = name->node.attribute("name").value();
-      setString(dictionary, "name", info.name);
+    info.id = document.readInt(object, own_[Slot::kId], 0);
+    const bool hasName = has(Slot::kName);
+    if (hasName) info.name = find(Slot::kName).attribute.value();
+    const bool hasType = findType(info.type);
+    info.x = readDouble(Slot::kX);
+    info.y = readDouble(Slot::kY);
+    info.width = readDouble(Slot::kWidth);
+    info.height = readDouble(Slot::kHeight);
+    info.rotation = readDouble(Slot::kRotation);
+    if (pugi::xml_attribute gid = own_[Slot::kGid]) {
+      info.gid = document.readUnsigned(object, gid, 0);
+    } else if (pugi::xml_attribute inheritedGid = inherited_[Slot::kGid]) {
+      info.gid = template_->mapGID(template_->document->readUnsigned(template_->object, inheritedGid, 0));
     }
-    if (findType(info.type)) setString(dictionary, "type", info.type);
-    info.x = readDouble("x");
-    info.y = readDouble("y");
-    info.width = readDouble("width");
-    info.height = readDouble("height");
-    info.rotation = readDouble("rotation");
-    if (object.attribute("gid")) {
-      info.gid = document.readUnsigned(object, "gid", 0);
-    } else if (template_ && template_->object.attribute("gid")) {
-      info.gid = template_->mapGID(template_->document->readUnsigned(template_->object, "gid", 0));
+    const bool hasVisible = has(Slot::kVisible);
+    if (hasVisible) {
+      const Found visible = find(Slot::kVisible);
+      info.visible = visible.document->readFlag(visible.node, visible.attribute, true);
     }
-    if (auto visible = find("visible")) info.visible = visible->document->readFlag(visible->node, "visible", true);
     readShape(info);
     info.properties = makeRef<Dictionary>();
     if (template_) template_->document->readProperties(template_->object, info.properties);
     document.readProperties(object, info.properties);
 
-    bool hasWidth = find("width").has_value();
-    bool hasHeight = find("height").has_value();
+    bool hasWidth = has(Slot::kWidth);
+    bool hasHeight = has(Slot::kHeight);
     const TMXTilesetInfo* tileset = nullptr;
     if (info.isTile()) {
       tileset = context_.getMap().getTilesetForGID(info.gid);
@@ -109,6 +165,19 @@ class ObjectReader {
       hasWidth = hasHeight = true;
     }
 
+    const bool hasId = !own_[Slot::kId].empty();
+    const bool hasRotation = has(Slot::kRotation);
+    const bool hasPoints =
+        info.shape == TMXObjectInfo::Shape::kPolygon || info.shape == TMXObjectInfo::Shape::kPolyline;
+    // "x" and "y" always, each other entry when it is there, every property at most.
+    std::size_t entries = 2 + info.properties->count();
+    for (bool present : {hasId, hasName, hasType, hasWidth, hasHeight, hasRotation, info.gid != 0, hasVisible, hasPoints}) {
+      entries += present ? 1 : 0;
+    }
+    dictionary.reserve(entries);
+    if (hasId) setString(dictionary, "id", std::to_string(info.id));
+    if (hasName) setString(dictionary, "name", info.name);
+    if (hasType) setString(dictionary, "type", info.type);
     double left = info.x;
     double bottom = info.y + info.height;
     if (tileset) alignTileObject(tileset->getObjectAlignment(), info, left, bottom);
@@ -117,10 +186,10 @@ class ObjectReader {
     setString(dictionary, "y", formatNumber(mapHeight_ - (bottom + offset.y)));
     if (hasWidth) setString(dictionary, "width", formatNumber(info.width));
     if (hasHeight) setString(dictionary, "height", formatNumber(info.height));
-    if (find("rotation")) setString(dictionary, "rotation", formatNumber(info.rotation));
+    if (hasRotation) setString(dictionary, "rotation", formatNumber(info.rotation));
     if (info.gid != 0) setString(dictionary, "gid", std::to_string(info.gid));
-    if (find("visible")) setString(dictionary, "visible", info.visible ? "1" : "0");
-    if (info.shape == TMXObjectInfo::Shape::kPolygon || info.shape == TMXObjectInfo::Shape::kPolyline) {
+    if (hasVisible) setString(dictionary, "visible", info.visible ? "1" : "0");
+    if (hasPoints) {
       std::string points;
       for (const auto& vertex : info.points) {
         if (!points.empty()) points += ' ';
@@ -133,23 +202,30 @@ class ObjectReader {
   }
 
  private:
-  struct Source {
-    const TMXDocument* document;
+  // An attribute with the file and the element it was found in: the object's own or its template's.
+  struct Found {
+    const TMXDocument* document = nullptr;
     pugi::xml_node node;
+    pugi::xml_attribute attribute;
+
+    explicit operator bool() const { return !attribute.empty(); }
   };
 
-  std::optional<Source> find(const char* attribute) const {
-    if (object_.attribute(attribute)) return Source{&context_.getDocument(), object_};
-    if (template_ && template_->object.attribute(attribute)) return Source{template_->document.get(), template_->object};
-    return std::nullopt;
+  bool has(ObjectAttributes::Slot slot) const { return !own_[slot].empty() || !inherited_[slot].empty(); }
+
+  Found find(ObjectAttributes::Slot slot) const {
+    if (pugi::xml_attribute own = own_[slot]) return {&context_.getDocument(), object_, own};
+    if (pugi::xml_attribute inherited = inherited_[slot]) return {template_->document.get(), template_->object, inherited};
+    return {};
   }
 
   // Tiled 1.9 renamed `type` to `class`; maps and templates of either age must read alike, and the
   // instance's own value wins over its template's whichever name either uses.
   bool findType(std::string& type) const {
-    for (const pugi::xml_node& node : {object_, template_ ? template_->object : pugi::xml_node()}) {
-      for (const char* name : {"type", "class"}) {
-        if (pugi::xml_attribute attribute = node.attribute(name)) {
+    using Slot = ObjectAttributes::Slot;
+    for (const ObjectAttributes* attributes : {&own_, &inherited_}) {
+      for (Slot slot : {Slot::kType, Slot::kClass}) {
+        if (pugi::xml_attribute attribute = (*attributes)[slot]) {
           type = attribute.value();
           return true;
         }
@@ -158,9 +234,9 @@ class ObjectReader {
     return false;
   }
 
-  double readDouble(const char* attribute) const {
-    auto source = find(attribute);
-    return source ? source->document->readDouble(source->node, attribute, 0) : 0;
+  double readDouble(ObjectAttributes::Slot slot) const {
+    const Found found = find(slot);
+    return found ? found.document->readDouble(found.node, found.attribute, 0) : 0;
   }
 
   void readShape(TMXObjectInfo& info) const {
@@ -168,24 +244,31 @@ class ObjectReader {
     if (template_) readShapeOf(*template_->document, template_->object, info);
   }
 
+  // Tiled writes one shape element at most; of several, the first of the kind earliest in
+  // kShapes counts.
   static bool readShapeOf(const TMXDocument& document, const pugi::xml_node& object, TMXObjectInfo& info) {
     using Shape = TMXObjectInfo::Shape;
-    if (object.child("ellipse")) {
-      info.shape = Shape::kEllipse;
-    } else if (object.child("point")) {
-      info.shape = Shape::kPoint;
-    } else if (pugi::xml_node text = object.child("text")) {
-      info.shape = Shape::kText;
-      info.text = text.text().get();
-    } else if (pugi::xml_node polygon = object.child("polygon")) {
-      info.shape = Shape::kPolygon;
-      info.points = readPoints(document, polygon);
-    } else if (pugi::xml_node polyline = object.child("polyline")) {
-      info.shape = Shape::kPolyline;
-      info.points = readPoints(document, polyline);
-    } else {
-      return false;
+    static constexpr std::array<std::pair<std::string_view, Shape>, 5> kShapes = {{{"ellipse", Shape::kEllipse},
+                                                                                   {"point", Shape::kPoint},
+                                                                                   {"text", Shape::kText},
+                                                                                   {"polygon", Shape::kPolygon},
+                                                                                   {"polyline", Shape::kPolyline}}};
+    std::size_t rank = kShapes.size();
+    pugi::xml_node element;
+    for (pugi::xml_node child = object.first_child(); child && rank != 0; child = child.next_sibling()) {
+      const std::string_view name = child.name();
+      for (std::size_t i = 0; i < rank; ++i) {
+        if (kShapes[i].first == name) {
+          rank = i;
+          element = child;
+          break;
+        }
+      }
     }
+    if (rank == kShapes.size()) return false;
+    info.shape = kShapes[rank].second;
+    if (info.shape == Shape::kText) info.text = element.text().get();
+    if (info.shape == Shape::kPolygon || info.shape == Shape::kPolyline) info.points = readPoints(document, element);
     return true;
   }
 
@@ -213,6 +296,8 @@ class ObjectReader {
   double mapHeight_ = 0;
   const TMXParseContext::Template* template_ = nullptr;
   pugi::xml_node object_;
+  ObjectAttributes own_;
+  ObjectAttributes inherited_;
 };
 
 }  // namespace
@@ -222,7 +307,11 @@ RefPtr<TMXObjectGroup> TMXObjectGroup::createFromElement(const pugi::xml_node& n
   auto result = RefPtr<TMXObjectGroup>::adopt(new TMXObjectGroup());
   result->readCommon(context.getDocument(), node, group);
   ObjectReader reader(context, *result);
-  for (pugi::xml_node object : node.children("object")) {
+  const auto objects = node.children("object");
+  const auto count = static_cast<std::size_t>(std::distance(objects.begin(), objects.end()));
+  result->infos_.reserve(count);
+  result->objects_.reserve(count);
+  for (pugi::xml_node object : objects) {
     TMXObjectInfo& info = result->infos_.emplace_back();
     auto dictionary = makeRef<Dictionary>();
     reader.read(object, info, *dictionary);
