@@ -1,11 +1,16 @@
 #include "engine/tilemap/TMXDocument.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <system_error>
+
+#include <sys/stat.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -15,6 +20,8 @@ namespace rp {
 namespace {
 
 std::string quoted(const char* text) { return std::string("'") + text + "'"; }
+
+bool isNamed(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
 std::string describe(const pugi::xml_node& node, const char* attribute) {
   return std::string("<") + node.name() + "> " + attribute;
@@ -47,32 +54,26 @@ bool parseWhole(const char* text, Number& value) {
 }  // namespace
 
 std::optional<std::string> TMXDocument::readFile(const std::string& path, std::string* reason) {
-  std::error_code code;
-  auto status = std::filesystem::status(path, code);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    *reason = "no such file";
+  // One stat says what the file is and how large before it is opened: opening a FIFO could block,
+  // and reading a device need never end.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    const int error = errno;
+    *reason = error == ENOENT || error == ENOTDIR ? "no such file" : std::generic_category().message(error);
     return std::nullopt;
   }
-  if (code) {
-    *reason = code.message();
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
+  if (!S_ISREG(info.st_mode)) {
     *reason = "not a regular file";
     return std::nullopt;
   }
-  auto size = std::filesystem::file_size(path, code);
-  if (code) {
-    *reason = code.message();
-    return std::nullopt;
-  }
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
   if (size > kMaxFileSize) {
     *reason = "larger than " + std::to_string(kMaxFileSize >> 20) + " MiB";
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   std::string contents(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(contents.data(), static_cast<std::streamsize>(contents.size()))) {
+  if (!file || std::fread(contents.data(), 1, contents.size(), file.get()) != contents.size()) {
     *reason = "cannot be read";
     return std::nullopt;
   }
@@ -193,16 +194,30 @@ bool TMXDocument::readFlag(const pugi::xml_node& node, const pugi::xml_attribute
 
 RefPtr<Dictionary> TMXDocument::readProperties(const pugi::xml_node& node, RefPtr<Dictionary> into) const {
   if (!into) into = makeRef<Dictionary>();
-  for (pugi::xml_node properties : node.children("properties")) readPropertiesInto(properties, *into, 0);
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (isNamed(child, "properties")) readPropertiesInto(child, *into, 0);
+  }
   return into;
 }
 
 void TMXDocument::readPropertiesInto(const pugi::xml_node& properties, Dictionary& into, int depth) const {
   if (depth >= kMaxNesting) fail(properties, "properties nested deeper than " + std::to_string(kMaxNesting));
-  for (pugi::xml_node property : properties.children("property")) {
-    pugi::xml_attribute name = property.attribute("name");
+  for (pugi::xml_node property = properties.first_child(); property; property = property.next_sibling()) {
+    if (!isNamed(property, "property")) continue;
+    // One pass over the attributes; of a repeated one the first counts, as a search by name finds it.
+    pugi::xml_attribute name;
+    pugi::xml_attribute type;
+    pugi::xml_attribute value;
+    for (pugi::xml_attribute attribute = property.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+      const char* key = attribute.name();
+      pugi::xml_attribute* slot = std::strcmp(key, "name") == 0    ? &name
+                                  : std::strcmp(key, "value") == 0 ? &value
+                                  : std::strcmp(key, "type") == 0  ? &type
+                                                                   : nullptr;
+      if (slot && !*slot) *slot = attribute;
+    }
     if (!name) fail(property, "<property> has no name");
-    if (std::string_view(property.attribute("type").value()) == "class") {
+    if (std::strcmp(type.value(), "class") == 0) {
       // A class property's members are themselves properties; they stay a dictionary so that the
       // game sees them as one value it can look into, while every member is still a String.
       auto members = makeRef<Dictionary>();
@@ -211,7 +226,6 @@ void TMXDocument::readPropertiesInto(const pugi::xml_node& properties, Dictionar
       continue;
     }
     // Tiled moves a string with line breaks out of the attribute into the element's text.
-    pugi::xml_attribute value = property.attribute("value");
     std::string text = value ? value.value() : property.text().get();
     into.setObject(makeRef<String>(std::move(text)).get(), name.value());
   }

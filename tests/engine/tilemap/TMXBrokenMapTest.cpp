@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TmxTestMaps.h"
 #include "engine/tilemap/TMXMapInfo.h"
@@ -247,4 +248,27 @@ TEST(TMXMapInfoLimits, CheckEveryTileOfALayerAgainstItsTilesets) {
                               std::to_string(position / kSide) + " belongs to no tileset";
     EXPECT_NE(error.find(where), std::string::npos) << error;
   }
+}
+
+// The file is looked at before it is opened, so a FIFO fails at once instead of blocking the reader.
+TEST(TMXMapInfoFiles, ReadOnlyRegularFiles) {
+  rptest::TempDir dir;
+  const std::string regular = dir.write("level.tmx", mapXml("")).string();
+  const std::string fifo = dir.file("fifo.tmx").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {{dir.file("absent.tmx").string(), "no such file"},
+                        {regular + "/inner.tmx", "no such file"},
+                        {dir.path().string(), "not a regular file"},
+                        {fifo, "not a regular file"}};
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(TMXMapInfo::createFromFile(c.path, &error));
+    EXPECT_EQ(error, c.path + ": " + c.reason);
+  }
+  std::string error;
+  EXPECT_TRUE(TMXMapInfo::createFromFile(regular, &error)) << error;
 }
