@@ -83,6 +83,11 @@ void TMXMapInfo::readTilesets(TMXParseContext& context, const pugi::xml_node& ma
                                                       read[i - 1].first->getName() + "'");
     }
   }
+  std::size_t withProperties = 0;
+  for (const auto& [tileset, node] : read) {
+    for (const auto& [id, tile] : tileset->getTiles()) withProperties += tile.properties ? 1 : 0;
+  }
+  gidProperties_.reserve(withProperties);
   for (auto& [tileset, node] : read) {
     for (const auto& [id, tile] : tileset->getTiles()) {
       if (tile.properties) gidProperties_[tileset->getFirstGid() + id] = tile.properties;

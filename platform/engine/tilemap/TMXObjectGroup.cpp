@@ -35,6 +35,27 @@ std::string formatNumber(double value) {
   return error == std::errc() ? std::string(buffer.data(), end) : std::string("0");
 }
 
+// The keys of an object's entries, made once rather than from a literal for every entry.
+struct EntryKeys {
+  std::string id = "id";
+  std::string name = "name";
+  std::string type = "type";
+  std::string x = "x";
+  std::string y = "y";
+  std::string width = "width";
+  std::string height = "height";
+  std::string rotation = "rotation";
+  std::string gid = "gid";
+  std::string visible = "visible";
+  std::string points = "points";
+  std::string polylinePoints = "polylinePoints";
+};
+
+const EntryKeys& entryKeys() {
+  static const EntryKeys keys;
+  return keys;
+}
+
 void setString(Dictionary& dictionary, const std::string& key, std::string value) {
   dictionary.setObject(makeRef<String>(std::move(value)).get(), key);
 }
@@ -77,12 +98,13 @@ class ObjectAttributes {
     for (pugi::xml_attribute attribute = object.first_attribute(); attribute; attribute = attribute.next_attribute()) {
       const Slot slot = slotOf(attribute.name());
       // A repeated attribute counts once, the first, as a search by name finds it.
-      if (slot != kSlots && !slots_[slot]) slots_[slot] = attribute;
+      if (slot != kSlots && !slots_[slot]) slots_[slot] = attribute.internal_object();
     }
   }
 
   // Null when the element does not have it.
-  pugi::xml_attribute operator[](Slot slot) const { return slots_[slot]; }
+  pugi::xml_attribute operator[](Slot slot) const { return pugi::xml_attribute(slots_[slot]); }
+  bool has(Slot slot) const { return slots_[slot] != nullptr; }
 
  private:
   static Slot slotOf(const char* name) {
@@ -103,7 +125,8 @@ class ObjectAttributes {
     }
   }
 
-  std::array<pugi::xml_attribute, kSlots> slots_;
+  // Plain pointers rather than pugixml's handles, which cost a call into the library each to make.
+  std::array<pugi::xml_attribute_struct*, kSlots> slots_{};
 };
 
 // Reads the objects of one group. An object made from a template takes each attribute, shape and
@@ -165,7 +188,7 @@ class ObjectReader {
       hasWidth = hasHeight = true;
     }
 
-    const bool hasId = !own_[Slot::kId].empty();
+    const bool hasId = own_.has(Slot::kId);
     const bool hasRotation = has(Slot::kRotation);
     const bool hasPoints =
         info.shape == TMXObjectInfo::Shape::kPolygon || info.shape == TMXObjectInfo::Shape::kPolyline;
@@ -175,20 +198,21 @@ class ObjectReader {
       entries += present ? 1 : 0;
     }
     dictionary.reserve(entries);
-    if (hasId) setString(dictionary, "id", std::to_string(info.id));
-    if (hasName) setString(dictionary, "name", info.name);
-    if (hasType) setString(dictionary, "type", info.type);
+    const EntryKeys& keys = entryKeys();
+    if (hasId) setString(dictionary, keys.id, std::to_string(info.id));
+    if (hasName) setString(dictionary, keys.name, info.name);
+    if (hasType) setString(dictionary, keys.type, info.type);
     double left = info.x;
     double bottom = info.y + info.height;
     if (tileset) alignTileObject(tileset->getObjectAlignment(), info, left, bottom);
     Point offset = group_.getOffset();
-    setString(dictionary, "x", formatNumber(left + offset.x));
-    setString(dictionary, "y", formatNumber(mapHeight_ - (bottom + offset.y)));
-    if (hasWidth) setString(dictionary, "width", formatNumber(info.width));
-    if (hasHeight) setString(dictionary, "height", formatNumber(info.height));
-    if (hasRotation) setString(dictionary, "rotation", formatNumber(info.rotation));
-    if (info.gid != 0) setString(dictionary, "gid", std::to_string(info.gid));
-    if (hasVisible) setString(dictionary, "visible", info.visible ? "1" : "0");
+    setString(dictionary, keys.x, formatNumber(left + offset.x));
+    setString(dictionary, keys.y, formatNumber(mapHeight_ - (bottom + offset.y)));
+    if (hasWidth) setString(dictionary, keys.width, formatNumber(info.width));
+    if (hasHeight) setString(dictionary, keys.height, formatNumber(info.height));
+    if (hasRotation) setString(dictionary, keys.rotation, formatNumber(info.rotation));
+    if (info.gid != 0) setString(dictionary, keys.gid, std::to_string(info.gid));
+    if (hasVisible) setString(dictionary, keys.visible, info.visible ? "1" : "0");
     if (hasPoints) {
       std::string points;
       for (const auto& vertex : info.points) {
@@ -196,7 +220,7 @@ class ObjectReader {
         points += formatNumber(info.x + vertex.x + offset.x) + "," +
                   formatNumber(mapHeight_ - (info.y + vertex.y + offset.y));
       }
-      setString(dictionary, info.shape == TMXObjectInfo::Shape::kPolygon ? "points" : "polylinePoints", points);
+      setString(dictionary, info.shape == TMXObjectInfo::Shape::kPolygon ? keys.points : keys.polylinePoints, points);
     }
     for (const auto& [key, value] : *info.properties) dictionary.setObject(value.get(), key);
   }
@@ -211,11 +235,11 @@ class ObjectReader {
     explicit operator bool() const { return !attribute.empty(); }
   };
 
-  bool has(ObjectAttributes::Slot slot) const { return !own_[slot].empty() || !inherited_[slot].empty(); }
+  bool has(ObjectAttributes::Slot slot) const { return own_.has(slot) || inherited_.has(slot); }
 
   Found find(ObjectAttributes::Slot slot) const {
-    if (pugi::xml_attribute own = own_[slot]) return {&context_.getDocument(), object_, own};
-    if (pugi::xml_attribute inherited = inherited_[slot]) return {template_->document.get(), template_->object, inherited};
+    if (own_.has(slot)) return {&context_.getDocument(), object_, own_[slot]};
+    if (inherited_.has(slot)) return {template_->document.get(), template_->object, inherited_[slot]};
     return {};
   }
 

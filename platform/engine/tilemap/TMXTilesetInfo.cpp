@@ -86,14 +86,23 @@ void TMXTilesetInfo::readBody(const TMXDocument& document, const pugi::xml_node&
 
   std::uint32_t lastLocalId = kTMXTileGIDMask - firstGid_;
   for (pugi::xml_node element : node.children("tile")) {
-    if (!element.attribute("id")) document.fail(element, "<tile> id is missing");
-    std::uint32_t id = document.readUnsigned(element, "id", 0);
+    pugi::xml_attribute idAttribute = element.attribute("id");
+    if (!idAttribute) document.fail(element, "<tile> id is missing");
+    std::uint32_t id = document.readUnsigned(element, idAttribute, 0);
     if (id > lastLocalId) document.fail(element, "<tile> id " + std::to_string(id) + " is beyond the last GID");
-    Tile& tile = tiles_[id];
+    // Tiled writes the tiles by ascending id, so the end is where each goes.
+    Tile& tile = tiles_.try_emplace(tiles_.end(), id)->second;
     pugi::xml_attribute type = element.attribute("type");
     tile.type = type ? type.value() : element.attribute("class").value();
-    if (element.child("properties")) tile.properties = document.readProperties(element);
-    if (pugi::xml_node image = element.child("image")) {
+    pugi::xml_node properties;
+    pugi::xml_node image;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+      const std::string_view name = child.name();
+      if (name == "properties" && !properties) properties = child;
+      if (name == "image" && !image) image = child;
+    }
+    if (properties) tile.properties = document.readProperties(element);
+    if (image) {
       if (pugi::xml_attribute source = image.attribute("source")) tile.imageSource = document.resolve(source.value());
       tile.imageWidth = readNonNegative(document, image, "width");
       tile.imageHeight = readNonNegative(document, image, "height");
