@@ -227,10 +227,11 @@ void decodeLayers(const pugi::xml_node& root, Each each) {
 
 // Whether the floor decodes exactly the tiles the reader does: one that decodes less (a stream cut
 // short stops early) is no floor.
-bool floorMatchesReader(const rp::TMXMapInfo& map, const std::string& path) {
+bool floorMatchesReader(const std::string& path) {
+  const auto map = rp::TMXMapInfo::createFromFile(path);
   pugi::xml_document document;
-  if (!document.load_file(path.c_str())) return false;
-  const auto& layers = map.getLayers();
+  if (!map || !document.load_file(path.c_str())) return false;
+  const auto& layers = map->getLayers();
   std::size_t layer = 0;
   bool same = true;
   decodeLayers(document.child("map"), [&](const std::vector<std::uint32_t>& gids) {
@@ -242,8 +243,7 @@ bool floorMatchesReader(const rp::TMXMapInfo& map, const std::string& path) {
 
 void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
   const std::string& path = mapPath(encoding);
-  const auto checked = rp::TMXMapInfo::createFromFile(path);
-  if (!checked || !floorMatchesReader(*checked, path)) {
+  if (!floorMatchesReader(path)) {
     state.SkipWithError("the floor does not decode the tiles the reader reads");
     return;
   }
