@@ -35,21 +35,11 @@ TMXLayer::TMXLayer(TMXMapInfo* map, TMXLayerInfo* layer, TMXTileAtlas* atlas)
   setVisible(layer_->isVisible());
   setOpacity(opacityByte(layer_->getOpacity()));
   vertexOpacity_ = getDisplayedOpacity();
-
-  slots_.resize(static_cast<std::size_t>(layer_->getWidth()) * static_cast<std::size_t>(layer_->getHeight()));
-  const std::vector<std::uint32_t>& tiles = layer_->getTiles();
-  initialTiles_ = static_cast<std::size_t>(
-      std::count_if(tiles.begin(), tiles.end(), [](std::uint32_t raw) { return tmxGID(raw) != 0; }));
-  for (int row = 0; row < layer_->getHeight(); ++row) {
-    for (int column = 0; column < layer_->getWidth(); ++column) {
-      // An empty cell has no quad yet, and most cells of a level are empty.
-      if (const std::uint32_t raw = tiles[indexOf(column, row)]; tmxGID(raw) != 0) placeTile(column, row, raw);
-    }
-  }
 }
 
 void TMXLayer::draw(DrawContext& context) {
   if (getDisplayedOpacity() == 0) return;
+  const Quads& made = quads();
   if (getDisplayedOpacity() != vertexOpacity_) recolor(getDisplayedOpacity());
   const AffineTransform& toScreen = context.getModelViewTransform();
   // A layer scaled to nothing covers no pixel.
@@ -63,19 +53,20 @@ void TMXLayer::draw(DrawContext& context) {
     if (!(at > -1.0f)) return -1;
     return at < 1e9f ? static_cast<int>(at) : 1'000'000'000;
   };
-  const int columnBegin = std::max(0, first(visible.getMinX(), reach_.width, tile.width));
-  const int columnEnd = std::min(layer_->getWidth(), first(visible.getMaxX(), -reach_.width, tile.width) + 1);
+  const Size reach = made.reach;
+  const int columnBegin = std::max(0, first(visible.getMinX(), reach.width, tile.width));
+  const int columnEnd = std::min(layer_->getWidth(), first(visible.getMaxX(), -reach.width, tile.width) + 1);
   // Rows count from the top, y from the bottom.
   const float height = static_cast<float>(layer_->getHeight()) * tile.height;
-  const int rowBegin = std::max(0, first(height - visible.getMaxY(), reach_.height, tile.height));
-  const int rowEnd = std::min(layer_->getHeight(), first(height - visible.getMinY(), -reach_.height, tile.height) + 1);
-  for (std::uint32_t index = 0; index < meshes_.size(); ++index) {
-    const Mesh& mesh = *meshes_[index];
+  const int rowBegin = std::max(0, first(height - visible.getMaxY(), reach.height, tile.height));
+  const int rowEnd = std::min(layer_->getHeight(), first(height - visible.getMinY(), -reach.height, tile.height) + 1);
+  for (std::uint32_t index = 0; index < made.meshes.size(); ++index) {
+    const Mesh& mesh = *made.meshes[index];
     const std::vector<DrawVertex>& vertices = mesh.vertices();
     visibleVertices_.clear();
     for (int row = rowBegin; row < rowEnd; ++row) {
       for (int column = columnBegin; column < columnEnd; ++column) {
-        const Slot& slot = slots_[indexOf(column, row)];
+        const Slot& slot = made.slots[indexOf(column, row)];
         if (slot.mesh != index) continue;
         const auto start = vertices.begin() + static_cast<std::ptrdiff_t>(slot.quad * Mesh::kVerticesPerQuad);
         visibleVertices_.insert(visibleVertices_.end(), start, start + Mesh::kVerticesPerQuad);
@@ -137,8 +128,11 @@ void TMXLayer::setTileGID(std::uint32_t gid, Point tileCoord, std::uint32_t flag
     return;
   }
   if (raw == layer_->getRawTileAt(column, row)) return;
+  // A tile placed takes its mesh after the textures of the tiles already there, as it would have
+  // had the quads been made with the layer; an empty cell needs no quad until they are.
+  if (raw != 0) quads();
   layer_->setTileAt(column, row, tmxGID(raw), tmxFlags(raw));
-  placeTile(column, row, raw);
+  if (quads_) placeTile(*quads_, column, row, raw);
 }
 
 void TMXLayer::removeTileAt(Point tileCoord) { setTileGID(0, tileCoord); }
@@ -198,62 +192,80 @@ Mesh::Quad TMXLayer::quadFor(int column, int row, std::uint32_t raw, const TMXTi
   return quad;
 }
 
-std::uint32_t TMXLayer::meshFor(Texture2D* texture) {
-  auto [found, inserted] = meshIndex_.try_emplace(texture, static_cast<std::uint32_t>(meshes_.size()));
+TMXLayer::Quads& TMXLayer::quads() const {
+  if (quads_) return *quads_;
+  Quads& made = quads_.emplace();
+  made.slots.resize(static_cast<std::size_t>(layer_->getWidth()) * static_cast<std::size_t>(layer_->getHeight()));
+  const std::vector<std::uint32_t>& tiles = layer_->getTiles();
+  made.initialTiles = static_cast<std::size_t>(
+      std::count_if(tiles.begin(), tiles.end(), [](std::uint32_t raw) { return tmxGID(raw) != 0; }));
+  for (int row = 0; row < layer_->getHeight(); ++row) {
+    for (int column = 0; column < layer_->getWidth(); ++column) {
+      // An empty cell has no quad yet, and most cells of a level are empty.
+      if (const std::uint32_t raw = tiles[indexOf(column, row)]; tmxGID(raw) != 0) placeTile(made, column, row, raw);
+    }
+  }
+  return made;
+}
+
+std::uint32_t TMXLayer::meshFor(Quads& quads, Texture2D* texture) const {
+  auto [found, inserted] = quads.meshIndex.try_emplace(texture, static_cast<std::uint32_t>(quads.meshes.size()));
   if (inserted) {
-    meshes_.push_back(makeRef<Mesh>(texture));
-    freeQuads_.emplace_back();
+    quads.meshes.push_back(makeRef<Mesh>(texture));
+    quads.freeQuads.emplace_back();
     // Most layers draw from one texture: its mesh takes all of them without growing step by step.
-    if (meshes_.size() == 1) meshes_[0]->vertices().reserve(initialTiles_ * Mesh::kVerticesPerQuad);
+    if (quads.meshes.size() == 1) quads.meshes[0]->vertices().reserve(quads.initialTiles * Mesh::kVerticesPerQuad);
   }
   return found->second;
 }
 
-void TMXLayer::placeTile(int column, int row, std::uint32_t raw) {
-  Slot& slot = slots_[indexOf(column, row)];
+void TMXLayer::placeTile(Quads& quads, int column, int row, std::uint32_t raw) const {
+  Slot& slot = quads.slots[indexOf(column, row)];
   // Neighbouring tiles often share a GID, whose image is then looked up once.
-  if (tmxGID(raw) != imageGid_) {
-    imageGid_ = tmxGID(raw);
-    image_ = imageGid_ == 0 ? std::nullopt : atlas_->imageForGID(raw);
+  if (tmxGID(raw) != quads.imageGid) {
+    quads.imageGid = tmxGID(raw);
+    quads.image = quads.imageGid == 0 ? std::nullopt : atlas_->imageForGID(raw);
   }
-  const std::optional<TMXTileAtlas::TileImage>& image = image_;
-  const std::uint32_t mesh = image ? meshFor(image->texture) : Slot::kNone;
+  const std::optional<TMXTileAtlas::TileImage>& image = quads.image;
+  const std::uint32_t mesh = image ? meshFor(quads, image->texture) : Slot::kNone;
   if (slot.mesh != Slot::kNone && slot.mesh != mesh) {
-    meshes_[slot.mesh]->setQuad(slot.quad, kNoQuad);
-    freeQuads_[slot.mesh].push_back(slot.quad);
+    quads.meshes[slot.mesh]->setQuad(slot.quad, kNoQuad);
+    quads.freeQuads[slot.mesh].push_back(slot.quad);
     slot = Slot();
   }
   if (!image) return;
 
   const Mesh::Quad quad = quadFor(column, row, raw, *image);
   const Size cell = getMapTileSize();
-  reach_.width = std::max(reach_.width, std::max(image->size.width - cell.width, 0.0f) + std::abs(image->offset.x));
-  reach_.height =
-      std::max(reach_.height, std::max(image->size.height - cell.height, 0.0f) + std::abs(image->offset.y));
+  Size& reach = quads.reach;
+  reach.width = std::max(reach.width, std::max(image->size.width - cell.width, 0.0f) + std::abs(image->offset.x));
+  reach.height = std::max(reach.height, std::max(image->size.height - cell.height, 0.0f) + std::abs(image->offset.y));
   if (slot.mesh == Slot::kNone) {
-    std::vector<std::uint32_t>& free = freeQuads_[mesh];
+    std::vector<std::uint32_t>& free = quads.freeQuads[mesh];
     if (free.empty()) {
-      slot = {mesh, static_cast<std::uint32_t>(meshes_[mesh]->addQuad(quad))};
+      slot = {mesh, static_cast<std::uint32_t>(quads.meshes[mesh]->addQuad(quad))};
       return;
     }
     slot = {mesh, free.back()};
     free.pop_back();
   }
-  meshes_[mesh]->setQuad(slot.quad, quad);
+  quads.meshes[mesh]->setQuad(slot.quad, quad);
 }
 
 void TMXLayer::recolor(std::uint8_t opacity) {
+  Quads& made = quads();
   vertexOpacity_ = opacity;
-  for (std::size_t index = 0; index < meshes_.size(); ++index) {
-    std::vector<DrawVertex>& vertices = meshes_[index]->vertices();
+  for (std::size_t index = 0; index < made.meshes.size(); ++index) {
+    Mesh& mesh = *made.meshes[index];
+    std::vector<DrawVertex>& vertices = mesh.vertices();
     // Quads of removed tiles stay transparent as well as empty.
-    std::vector<bool> unused(meshes_[index]->getQuadCount());
-    for (std::uint32_t quad : freeQuads_[index]) unused[quad] = true;
+    std::vector<bool> unused(mesh.getQuadCount());
+    for (std::uint32_t quad : made.freeQuads[index]) unused[quad] = true;
     for (std::size_t vertex = 0; vertex < vertices.size(); ++vertex) {
       if (unused[vertex / Mesh::kVerticesPerQuad]) continue;
       vertices[vertex].r = vertices[vertex].g = vertices[vertex].b = vertices[vertex].a = opacity;
     }
-    meshes_[index]->markAllDirty();
+    mesh.markAllDirty();
   }
 }
 

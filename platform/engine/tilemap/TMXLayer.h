@@ -31,9 +31,12 @@ namespace rp {
 // them: each tile's image stands on the bottom edge of its cell, shifted by its tileset's offset,
 // flipped by the flags of its GID.
 //
-// Tiles: one Mesh per texture the layer uses holds one quad per tile that has an image. Changing a
-// tile rewrites only that quad's vertices (a removed tile leaves a quad of no area, which the next
-// tile placed on that texture reuses).
+// Tiles: one Mesh per texture the layer uses holds one quad per tile that has an image. The meshes
+// are made from the tiles the layer holds when they are first needed (drawn, asked for, or a tile
+// placed), so that a layer that is never drawn, such as a level's collision layer, never pays for
+// them; until then removing a tile only changes the tiles. Changing a tile once they exist rewrites
+// only that quad's vertices (a removed tile leaves a quad of no area, which the next tile placed on
+// that texture reuses).
 //
 // Drawing: only the cells the context's visible rectangle reaches are drawn, with drawTriangles,
 // texture by texture, so that what a frame costs follows the screen and not the length of the map,
@@ -75,8 +78,9 @@ class TMXLayer final : public Node {
   // (column × tile width, (layer height − 1 − row) × tile height).
   Point positionAt(Point tileCoord) const;
 
-  // The tiles' quads, one mesh per texture, in the order the textures were first needed.
-  const std::vector<RefPtr<Mesh>>& getMeshes() const { return meshes_; }
+  // The tiles' quads, one mesh per texture, in the order the textures were first needed; made on
+  // the first call if nothing has needed them yet.
+  const std::vector<RefPtr<Mesh>>& getMeshes() const { return quads().meshes; }
 
  private:
   // Where a tile's quad lives: mesh index and quad index, or no quad.
@@ -86,33 +90,41 @@ class TMXLayer final : public Node {
     std::uint32_t quad = 0;
   };
 
+  // What drawing needs, made from the tiles when first needed.
+  struct Quads {
+    std::vector<Slot> slots;
+    std::vector<RefPtr<Mesh>> meshes;
+    std::unordered_map<const Texture2D*, std::uint32_t> meshIndex;
+    // Quads of no area left by removed tiles, per mesh.
+    std::vector<std::vector<std::uint32_t>> freeQuads;
+    // How far the largest tile image reaches out of its cell, in map pixels.
+    Size reach;
+    // The tiles the layer held when the quads were made, which the first mesh makes room for.
+    std::size_t initialTiles = 0;
+    // The image of the GID placed last (flags aside); the atlas never changes.
+    std::uint32_t imageGid = 0;
+    std::optional<TMXTileAtlas::TileImage> image;
+  };
+
   bool cellAt(Point tileCoord, int& column, int& row) const;
   std::size_t indexOf(int column, int row) const;
+  // The quads, made on the first call from the tiles the layer holds then.
+  Quads& quads() const;
   Mesh::Quad quadFor(int column, int row, std::uint32_t raw, const TMXTileAtlas::TileImage& image) const;
-  std::uint32_t meshFor(Texture2D* texture);
+  std::uint32_t meshFor(Quads& quads, Texture2D* texture) const;
   // Gives the tile at (column, row) the quad its raw GID needs, dropping or reusing the old one.
-  void placeTile(int column, int row, std::uint32_t raw);
+  void placeTile(Quads& quads, int column, int row, std::uint32_t raw) const;
   void recolor(std::uint8_t opacity);
 
   RefPtr<TMXMapInfo> map_;
   RefPtr<TMXLayerInfo> layer_;
   RefPtr<TMXTileAtlas> atlas_;
-  std::vector<Slot> slots_;
-  std::vector<RefPtr<Mesh>> meshes_;
-  std::unordered_map<const Texture2D*, std::uint32_t> meshIndex_;
-  // Quads of no area left by removed tiles, per mesh.
-  std::vector<std::vector<std::uint32_t>> freeQuads_;
+  // A cache of the tiles, which is why const accessors may make it.
+  mutable std::optional<Quads> quads_;
   // The opacity the vertex colours carry.
   std::uint8_t vertexOpacity_ = 255;
-  // How far the largest tile image reaches out of its cell, in map pixels.
-  Size reach_;
   // What draw() hands over for one texture, kept to spare an allocation a frame.
   std::vector<DrawVertex> visibleVertices_;
-  // The tiles the layer was read with, which the first mesh makes room for.
-  std::size_t initialTiles_ = 0;
-  // The image of the GID placed last (flags aside); the atlas never changes.
-  std::uint32_t imageGid_ = 0;
-  std::optional<TMXTileAtlas::TileImage> image_;
 };
 
 }  // namespace rp

@@ -257,6 +257,51 @@ TEST_F(TMXLayerTest, KeepsOneMeshPerTextureAndMovesTilesBetweenThem) {
   EXPECT_EQ(names, (std::vector<std::string>{"props", "ground"}));
 }
 
+// The quads are made when first needed; tiles changed before that draw as if they had been made
+// with the layer. Each edit is (GID, column, row) on "background", whose top row holds GIDs 1 … 8
+// of the props texture; GID 9 and up are of the ground texture.
+TEST_F(TMXLayerTest, TilesChangedBeforeTheFirstDrawDrawAsIfTheQuadsWereMadeFirst) {
+  struct Edit {
+    std::uint32_t gid;
+    int column;
+    int row;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+  };
+  const Case cases[] = {
+      {"removed tiles", {{0, 0, 0}, {0, 5, 0}}},
+      {"every tile of the texture removed", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0},
+                                             {0, 4, 0}, {0, 5, 0}, {0, 6, 0}, {0, 7, 0}}},
+      {"the first tile replaced by one of another texture", {{10, 0, 0}}},
+      {"a tile on an empty cell", {{9, 0, 3}}},
+      {"removed, then the cell filled again", {{0, 4, 0}, {3, 4, 0}, {9, 6, 2}}},
+      {"removed, then a tile of another texture in front", {{0, 1, 0}, {12, 0, 5}}},
+  };
+  for (const Case& c : cases) {
+    TMXLayer* madeFirst = layer("level.tmx", "background");
+    TMXLayer* madeLater = layer("level.tmx", "background");
+    ASSERT_TRUE(madeFirst && madeLater);
+    ASSERT_FALSE(madeFirst->getMeshes().empty());
+    for (TMXLayer* changed : {madeFirst, madeLater}) {
+      for (const Edit& edit : c.edits) {
+        changed->setTileGID(edit.gid, {static_cast<float>(edit.column), static_cast<float>(edit.row)});
+      }
+    }
+    RecordingContext first;
+    RecordingContext later;
+    madeFirst->draw(first);
+    madeLater->draw(later);
+    ASSERT_EQ(later.triangles.size(), first.triangles.size()) << c.name;
+    for (std::size_t call = 0; call < first.triangles.size(); ++call) {
+      EXPECT_EQ(later.triangles[call].texture, first.triangles[call].texture) << c.name << ", call " << call;
+      EXPECT_EQ(later.triangles[call].vertices, first.triangles[call].vertices) << c.name << ", call " << call;
+    }
+    EXPECT_EQ(madeLater->getLayerInfo()->getTiles(), madeFirst->getLayerInfo()->getTiles()) << c.name;
+  }
+}
+
 TEST_F(TMXLayerTest, SamplesTilesetTexturesNearest) {
   for (const std::string name : {"flips", "spaced", "pictures"}) {
     TMXLayer* tiles = layer("node/render.tmx", name);
