@@ -1,6 +1,7 @@
 #include "Game/Level.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -102,8 +103,17 @@ bool hasNonEmptyString(const rp::Dictionary* properties, const char* key) {
   return value && !value->getText().empty();
 }
 
-void setString(rp::Dictionary* properties, const char* key, const char* text) {
-  properties->setObject(rp::String::create(text), key);
+void setString(rp::Dictionary* properties, const char* key, std::string text) {
+  properties->setObject(rp::String::create(std::move(text)), key);
+}
+
+// The text printf's "%f" makes, which to_chars promises digit for digit, without printf's cost:
+// every pickup and death tile of a map gets four of them.
+std::string fixedText(float value) {
+  char text[64];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
+  return std::string(text, written.ptr);
 }
 
 rp::Point tileCoord(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
@@ -873,24 +883,30 @@ int Level::prepareLayer(rp::TMXLayer* layer) {
 }
 
 void Level::createFixtures(rp::TMXLayer* layer) {
-  const rp::Size size = layer->getLayerSize();
+  // The layer's own tiles, read as they are at each cell: a tile object made on the way may
+  // change cells (an upsized death tile shifts its column), as through tileGIDAt.
+  const rp::TMXLayerInfo* info = layer->getLayerInfo();
+  const std::vector<std::uint32_t>& tiles = info->getTiles();
+  const int width = info->getWidth();
   const float tileWidth = layer->getMapTileSize().width;
   const int mapHeight = static_cast<int>(tileMap->getMapSize().height);
-  for (int row = 0; row < static_cast<int>(size.height); ++row) {
-    for (int column = 0; column < static_cast<int>(size.width); ++column) {
-      std::uint32_t flags = 0;
-      const std::uint32_t gid = layer->tileGIDAt(tileCoord(column, row), &flags);
+  for (int row = 0; row < info->getHeight(); ++row) {
+    for (int column = 0; column < width; ++column) {
+      const std::uint32_t raw = tiles[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                      static_cast<std::size_t>(column)];
+      const std::uint32_t gid = rp::tmxGID(raw);
       if (gid == 0) continue;
+      const std::uint32_t flags = rp::tmxFlags(raw);
       rp::Dictionary* properties = tileMap->propertiesForGID(gid);
       if (properties && hasProperty(properties, "destructible")) setString(properties, "death", "true");
       const bool isObject = hasProperty(properties, "pickup") || hasProperty(properties, "death");
       if (isObject) {
-        setString(properties, "tileX", stringWithFormat("%d", column));
-        setString(properties, "tileY", stringWithFormat("%d", row));
-        setString(properties, "x", stringWithFormat("%f", column * tileWidth));
-        setString(properties, "y", stringWithFormat("%f", (mapHeight - row - 1) * tileWidth));
-        setString(properties, "width", stringWithFormat("%f", tileWidth));
-        setString(properties, "height", stringWithFormat("%f", tileWidth));
+        setString(properties, "tileX", std::to_string(column));
+        setString(properties, "tileY", std::to_string(row));
+        setString(properties, "x", fixedText(static_cast<float>(column) * tileWidth));
+        setString(properties, "y", fixedText(static_cast<float>(mapHeight - row - 1) * tileWidth));
+        setString(properties, "width", fixedText(tileWidth));
+        setString(properties, "height", fixedText(tileWidth));
         createObject("", properties);
         continue;
       }
