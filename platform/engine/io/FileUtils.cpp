@@ -28,6 +28,7 @@ FileUtils& FileUtils::shared() {
 void FileUtils::setRootDirectory(const std::string& directory) {
   std::lock_guard<std::mutex> lock(mutex_);
   rootDirectory_ = directory;
+  base_.reset();
 }
 
 std::string FileUtils::getRootDirectory() const {
@@ -38,6 +39,7 @@ std::string FileUtils::getRootDirectory() const {
 void FileUtils::setResourceDirectory(const std::string& directory) {
   std::lock_guard<std::mutex> lock(mutex_);
   resourceDirectory_ = directory;
+  base_.reset();
 }
 
 std::string FileUtils::getResourceDirectory() const {
@@ -48,16 +50,29 @@ std::string FileUtils::getResourceDirectory() const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   // An empty name names no file; joining it would yield the resource directory itself.
   if (name.empty()) return "";
-  std::filesystem::path path(name);
-  if (path.is_absolute()) return name;
-  // Always absolute: loaders derive further names from a full path (a sheet's texture, a font's
-  // pages) and hand them back here, which must not join the root a second time.
+  // Absolute as a POSIX path is: it begins at the root directory.
+  if (name.front() == '/') return name;
+  // As std::filesystem joins a relative name: a separator unless the base ends in one.
+  const std::string base = resolvedBase();
+  return base.back() == '/' ? base + name : base + '/' + name;
+}
+
+std::string FileUtils::resolvedBase() const {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (base_) return *base_;
   const std::string rootDirectory = rootDirectory_;
   const std::string resourceDirectory = resourceDirectory_;
   lock.unlock();
+  // Always absolute: loaders derive further names from a full path (a sheet's texture, a font's
+  // pages) and hand them back here, which must not join the root a second time.
   const std::filesystem::path root = std::filesystem::absolute(rootDirectory).lexically_normal();
-  return (root / resourceDirectory / path).string();
+  std::string base = (root / resourceDirectory).string();
+  // A relative root follows the working directory, which may change between calls.
+  if (std::filesystem::path(rootDirectory).is_absolute()) {
+    lock.lock();
+    if (rootDirectory == rootDirectory_ && resourceDirectory == resourceDirectory_) base_ = base;
+  }
+  return base;
 }
 
 bool FileUtils::fileExists(const std::string& fullPath) const {

@@ -19,7 +19,7 @@ class FileUtils {
   void setResourceDirectory(const std::string& directory);
   std::string getResourceDirectory() const;
 
-  // root/resource/name for a relative name; an absolute name stands as it is.
+  // root/resource/name for a relative name, always absolute; an absolute name stands as it is.
   std::string fullPathForFilename(const std::string& name) const;
   bool fileExists(const std::string& fullPath) const;
   // The whole file, or nothing when it cannot be read. A missing file is no error: callers decide.
@@ -30,9 +30,14 @@ class FileUtils {
   bool isPopupNotify() const { return popupNotify_; }
 
  private:
+  // The absolute root/resource that relative names are joined to.
+  std::string resolvedBase() const;
+
   mutable std::mutex mutex_;
   std::string rootDirectory_ = ".";
   std::string resourceDirectory_;
+  // resolvedBase() for an absolute root, made once: names are resolved many times a level load.
+  mutable std::optional<std::string> base_;
   std::atomic<bool> popupNotify_{true};
 };
 

@@ -40,6 +40,33 @@ TEST(FileUtils, ARelativeRootGivesAbsolutePathsThatResolveToThemselves) {
   EXPECT_EQ(files.fullPathForFilename(texture), texture);
 }
 
+TEST(FileUtils, NamesResolvedBeforeANewRootOrResourceDirectoryFollowTheNewOne) {
+  rp::FileUtils files;
+  files.setRootDirectory("/game");
+  files.setResourceDirectory("art");
+  EXPECT_EQ(files.fullPathForFilename("a.png"), "/game/art/a.png");
+  files.setRootDirectory("/other/");
+  EXPECT_EQ(files.fullPathForFilename("a.png"), "/other/art/a.png");
+  files.setResourceDirectory("");
+  EXPECT_EQ(files.fullPathForFilename("a.png"), "/other/a.png");
+  files.setResourceDirectory("/data/art");
+  EXPECT_EQ(files.fullPathForFilename("a.png"), "/data/art/a.png");
+}
+
+TEST(FileUtils, ARelativeRootFollowsTheWorkingDirectoryFromCallToCall) {
+  const std::filesystem::path start = std::filesystem::current_path();
+  rptest::TempDir dir;
+  rp::FileUtils files;
+  files.setRootDirectory(".");
+  files.setResourceDirectory("art");
+  EXPECT_EQ(files.fullPathForFilename("a.png"), (start / "art/a.png").string());
+  std::filesystem::current_path(dir.path());
+  const std::filesystem::path moved = std::filesystem::current_path();
+  const std::string resolved = files.fullPathForFilename("a.png");
+  std::filesystem::current_path(start);
+  EXPECT_EQ(resolved, (moved / "art/a.png").string());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FullPathTest,
     ::testing::Values(PathCase{"Relative", "/game", "art", "App.plist", "/game/art/App.plist"},
