@@ -225,7 +225,10 @@ void BM_TileMapDrawList(benchmark::State& state) {
     return;
   }
   rp::Renderer renderer;
+  // Both maps drawn once first: a tile layer makes its meshes at its first draw, which is no part
+  // of a frame's steady cost.
   renderOnce(renderer, maps.pilot.get());
+  renderOnce(renderer, maps.longer.get());
   glFinish();
   Clock::duration shortTime{};
   Clock::duration longTime{};
@@ -253,6 +256,10 @@ void BM_TileMapFrame(benchmark::State& state) {
     return;
   }
   rp::Renderer renderer;
+  // As above: the first draw of each map, which makes its meshes, is not timed.
+  renderOnce(renderer, maps.pilot.get());
+  renderOnce(renderer, maps.longer.get());
+  glFinish();
   Clock::duration shortTime{};
   Clock::duration longTime{};
   for (auto _ : state) {
