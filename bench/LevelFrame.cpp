@@ -228,17 +228,20 @@ void levelLoad(benchmark::State& state, const std::string& which) {
     const auto start = Clock::now();
     auto* level = new Level(file.c_str());
     const auto built = Clock::now();
+    // Each side starts with what the other made freed: with the level still held, the floor took
+    // fresh pages from the system (glibc hands large blocks back at once) and seemed slower.
+    unload(level);
+    const auto floorStart = Clock::now();
     auto map = rp::TMXMapInfo::createFromFile(file);
-    b2World world(gravity);
-    createBodies(world, bodies);
+    auto world = std::make_unique<b2World>(gravity);
+    createBodies(*world, bodies);
     const auto floor = Clock::now();
     if (!map) {
       state.SkipWithError("the level's map did not read");
       break;
     }
     game += built - start;
-    bare += floor - built;
-    unload(level);
+    bare += floor - floorStart;
   }
   report(state, game, bare);
   state.counters["first_load_us"] = firstLoad;
