@@ -372,7 +372,10 @@ b2Vec2 Player::getFireDirection(const b2Vec2* direction) const {
 
 bool Player::fire(eProjectileClass kind, const b2Vec2* direction) {
   const b2Vec2 d = getFireDirection(direction);
-  return Projectile::create(this, rp::Point(d.x, d.y), kind) != nullptr;
+  if (!Projectile::create(this, rp::Point(d.x, d.y), kind)) return false;
+  level->getEvents().add(LevelEvents::Kind::kFire, kind == kProjectileGrenade ? "Grenade" : "Projectile",
+                         roundsLeftAfterFire(kind));
+  return true;
 }
 
 void Player::pickup(LevelObject* object) {

@@ -97,8 +97,11 @@ class Player : public Character {
   virtual void doJump(float dt, float amount);
   // A shot along `direction` (the body's x axis when null), turned with the sprite; true when a
   // projectile was made (Projectile::create: none before Projectile::init, none from inside a
-  // tile).
+  // tile), and then recorded as a "fire" event with roundsLeftAfterFire.
   virtual bool fire(eProjectileClass kind, const b2Vec2* direction = nullptr);
+  // The rounds of the kind left once a shot of it is fired; -1 for a player whose rounds never
+  // run out.
+  virtual int roundsLeftAfterFire(eProjectileClass) const { return -1; }
   virtual void pickup(LevelObject* object);
   // An impulse scaled by dt × 60, its x mirrored while the player faces left.
   virtual void applyForce(float x, float y, float dt);

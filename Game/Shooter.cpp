@@ -77,8 +77,7 @@ void Shooter::updateTouch(float dt) {
   if (level->takeSwipe(swipe)) {
     if (swipe.y > 0) handleTouch(dt, rp::Point(0, rp::Director::shared()->getWinSize().height));
   } else if (level->takeTap()) {
-    // Its rounds never run out.
-    if (fire(kProjectileDefault)) level->getEvents().add(LevelEvents::Kind::kFire, "Projectile", -1);
+    fire(kProjectileDefault);
   } else if (featherTimer > 0 && level->getIsPressed()) {
     isJetpacking = true;
     if (!wasJetpacking) level->getEvents().add(LevelEvents::Kind::kFly, "jetpack");

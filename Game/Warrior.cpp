@@ -171,7 +171,6 @@ bool Warrior::fire(eProjectileClass kind, const b2Vec2* direction) {
   if (!Runner::fire(kind, direction)) return false;
   const int button = kind == kProjectileDefault ? pistolButton : grenadeButton;
   const int left = --ammoCount[kind];
-  level->getEvents().add(LevelEvents::Kind::kFire, kind == kProjectileDefault ? "Projectile" : "Grenade", left);
   HudLayer* hud = getHud();
   if (left != 0) {
     setAmmoCount(hud, left, button);

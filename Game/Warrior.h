@@ -46,6 +46,7 @@ class Warrior : public Runner {
   void doJump(float dt, float amount) override;
   // One round of the kind's ammunition: the button shows what is left, and goes when none is.
   bool fire(eProjectileClass kind, const b2Vec2* direction = nullptr) override;
+  int roundsLeftAfterFire(eProjectileClass kind) const override { return ammoCount[kind] - 1; }
   // Weapons and fly actions refill their ammunition and enable their button.
   void pickup(LevelObject* object) override;
   // A body whose lower corners are cut off at 45 degrees; the foot sensor spans the flat bottom.

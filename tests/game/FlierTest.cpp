@@ -249,6 +249,7 @@ TEST_F(PilotTest, EveryTapAfterTheStartFiresAShotThatStartsBehindThePilot) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0]->getProjectileClass(), kProjectileDefault) << "no fallWhenDead, no grenade";
   EXPECT_EQ(shots[0]->getAttacker(), &pilot);
+  EXPECT_EQ(eventsOf(LevelEvents::Kind::kFire), (std::vector<std::string>{"Projectile"}));
   EXPECT_EQ(pilot.calcFireOffset(rp::Point(0.5f, 0.5f)), rp::Point(-130, 0));
 }
 
@@ -280,6 +281,7 @@ TEST_F(PilotTest, ABomberDropsGrenadesAndItsWreckSinksAtLeastFourMetresASecond) 
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0]->getProjectileClass(), kProjectileGrenade);
   EXPECT_EQ(shots[0]->getAttacker(), bomber.get());
+  EXPECT_EQ(eventsOf(LevelEvents::Kind::kFire), (std::vector<std::string>{"Grenade"}));
 
   bomber->attackedBy(nullptr);
   ASSERT_FALSE(bomber->isAlive());

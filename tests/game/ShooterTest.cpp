@@ -30,15 +30,6 @@ class ShooterFixture : public SportFixture {
     return shooter;
   }
 
-  // The details of the level's events of `kind`, in order.
-  std::vector<std::string> eventsOf(LevelEvents::Kind kind) const {
-    std::vector<std::string> details;
-    for (const auto& event : level_->getEvents().getEvents()) {
-      if (event.kind == kind) details.push_back(event.detail);
-    }
-    return details;
-  }
-
   // A touch that ends `rise` points above where it began, two frames later.
   void swipe(float rise) {
     level_->onTouchBegan(rp::Point(200, 100));

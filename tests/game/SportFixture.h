@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "Game/Level.h"
+#include "Game/LevelEvents.h"
 #include "Game/Player.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
@@ -31,6 +32,15 @@ class SportFixture : public LevelFixture {
   }
 
   float gravity() const { return level_->getWorld()->GetGravity().y; }
+
+  // The details of the level's events of `kind`, in order.
+  std::vector<std::string> eventsOf(LevelEvents::Kind kind) const {
+    std::vector<std::string> details;
+    for (const auto& event : level_->getEvents().getEvents()) {
+      if (event.kind == kind) details.push_back(event.detail);
+    }
+    return details;
+  }
 
   // The level's objects of class T, in child order.
   template <typename T>
