@@ -53,7 +53,7 @@ def level_map(name, rows, player_column=0):
  <properties>
   <property name="sport" value="Run"/>
  </properties>
- <tileset firstgid="1" source="../tiles/blocks.tsx"/>
+ <tileset firstgid="1" source="../../../level/art/tiles/blocks.tsx"/>
  <layer name="ground" width="%d" height="%d">
   <properties>
    <property name="terrain" value="true"/>
@@ -75,9 +75,6 @@ def main():
     write("profiles/App profile.plist", APP_PROFILE)
     for profile in ("Run profile.plist", "ProbeRun profile.plist"):
         write("profiles/" + profile, (LEVEL_ART / "profiles" / profile).read_text())
-    for tile in ("blocks.tsx", "blocks.png"):
-        (ART / "tiles").mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(LEVEL_ART / "tiles" / tile, ART / "tiles" / tile)
     (ART / "backgrounds").mkdir(parents=True, exist_ok=True)
     Image.new("RGB", (48, 32), (120, 180, 235)).save(ART / "backgrounds" / "sky.jpg", quality=95)
 
