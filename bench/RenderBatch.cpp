@@ -218,15 +218,17 @@ void reportMaps(benchmark::State& state, Clock::duration shortTime, Clock::durat
   state.counters["ratio"] = shortTime.count() > 0 ? Micro(longTime).count() / Micro(shortTime).count() : 0;
 }
 
-void BM_TileMapDrawList(benchmark::State& state) {
+// Times `step` on pilot1's map and on the map ten times as long, alternately in one loop. Both maps
+// are drawn once first: a tile layer makes its meshes at its first draw, which is no part of a
+// frame's steady cost.
+template <typename Step>
+void timeTileMaps(benchmark::State& state, Step step) {
   const TileMaps maps = tileMaps();
   if (!maps.pilot || !maps.longer) {
     state.SkipWithError("the maps did not load");
     return;
   }
   rp::Renderer renderer;
-  // Both maps drawn once first: a tile layer makes its meshes at its first draw, which is no part
-  // of a frame's steady cost.
   renderOnce(renderer, maps.pilot.get());
   renderOnce(renderer, maps.longer.get());
   glFinish();
@@ -234,47 +236,33 @@ void BM_TileMapDrawList(benchmark::State& state) {
   Clock::duration longTime{};
   for (auto _ : state) {
     const auto start = Clock::now();
-    renderer.buildDrawList(maps.pilot.get());
+    step(renderer, maps.pilot.get());
     const auto middle = Clock::now();
-    renderer.buildDrawList(maps.longer.get());
+    step(renderer, maps.longer.get());
     const auto end = Clock::now();
-    benchmark::ClobberMemory();
     shortTime += middle - start;
     longTime += end - middle;
   }
   reportMaps(state, shortTime, longTime);
+  // The draw-call figures of the last map drawn; the draw-list arm only built its lists.
   renderOnce(renderer, maps.longer.get());
   glFinish();
   reportFrame(state, renderer);
 }
+
+void BM_TileMapDrawList(benchmark::State& state) {
+  timeTileMaps(state, [](rp::Renderer& renderer, rp::Scene* scene) {
+    renderer.buildDrawList(scene);
+    benchmark::ClobberMemory();
+  });
+}
 BENCHMARK(BM_TileMapDrawList)->Unit(benchmark::kMicrosecond);
 
 void BM_TileMapFrame(benchmark::State& state) {
-  const TileMaps maps = tileMaps();
-  if (!maps.pilot || !maps.longer) {
-    state.SkipWithError("the maps did not load");
-    return;
-  }
-  rp::Renderer renderer;
-  // As above: the first draw of each map, which makes its meshes, is not timed.
-  renderOnce(renderer, maps.pilot.get());
-  renderOnce(renderer, maps.longer.get());
-  glFinish();
-  Clock::duration shortTime{};
-  Clock::duration longTime{};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    renderOnce(renderer, maps.pilot.get());
+  timeTileMaps(state, [](rp::Renderer& renderer, rp::Scene* scene) {
+    renderOnce(renderer, scene);
     glFinish();
-    const auto middle = Clock::now();
-    renderOnce(renderer, maps.longer.get());
-    glFinish();
-    const auto end = Clock::now();
-    shortTime += middle - start;
-    longTime += end - middle;
-  }
-  reportMaps(state, shortTime, longTime);
-  reportFrame(state, renderer);
+  });
 }
 BENCHMARK(BM_TileMapFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
