@@ -886,7 +886,7 @@ void Level::createFixtures(rp::TMXLayer* layer) {
   // The layer's own tiles, read as they are at each cell: a tile object made on the way may
   // change cells (an upsized death tile shifts its column), as through tileGIDAt.
   const rp::TMXLayerInfo* info = layer->getLayerInfo();
-  const std::vector<std::uint32_t>& tiles = info->getTiles();
+  const rp::TMXLayerInfo::Tiles& tiles = info->getTiles();
   const int width = info->getWidth();
   const float tileWidth = layer->getMapTileSize().width;
   const int mapHeight = static_cast<int>(tileMap->getMapSize().height);

@@ -2,7 +2,7 @@
 // parse of the same file (and of its external tilesets) plus a bare decode of its layer data into
 // GIDs, with nothing checked (the tile elements' "gid" through pugixml, the CSV numbers through
 // std::from_chars; base64 through a plain table, then zlib's inflate or ZSTD_decompress in one call
-// into a buffer of the layer's size), checked before timing to give exactly the reader's tiles. Both
+// into a buffer of the layer's size, left unzeroed as the reader leaves it), checked before timing to give exactly the reader's tiles. Both
 // sides are timed alternately in the same loop so that machine noise hits them alike; the counter
 // "ratio" is reader time over floor time, what the reader adds on top of reading the data at all.
 //
@@ -29,6 +29,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include "engine/tilemap/TMXLayerInfo.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "support/StretchedMap.h"
 #include "support/TmxEncoding.h"
@@ -38,6 +39,9 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 50;
 constexpr int kLayers = 3;
+
+// A vector that does not zero its elements first, as the reader's.
+using Tiles = rp::TMXLayerInfo::Tiles;
 
 std::vector<std::uint32_t> layerTiles(int layer) {
   std::vector<std::uint32_t> tiles(static_cast<std::size_t>(kWidth) * kHeight);
@@ -183,8 +187,8 @@ std::vector<std::uint8_t> bareBase64(std::string_view text) {
 }
 
 // The floor's decode of one layer's <data> into its GIDs.
-std::vector<std::uint32_t> bareDecode(const pugi::xml_node& data, std::size_t tiles) {
-  std::vector<std::uint32_t> gids(tiles);
+Tiles bareDecode(const pugi::xml_node& data, std::size_t tiles) {
+  Tiles gids(tiles);
   const std::string_view encoding = data.attribute("encoding").value();
   const std::string_view compression = data.attribute("compression").value();
   if (encoding.empty()) {
@@ -217,12 +221,15 @@ std::vector<std::uint32_t> bareDecode(const pugi::xml_node& data, std::size_t ti
   return gids;
 }
 
-// Calls `each` with the GIDs of every layer of the map `root`, as the floor decodes them.
-template <class Each>
-void decodeLayers(const pugi::xml_node& root, Each each) {
+// The GIDs of every layer of the map `root`, as the floor decodes them. All of them are held to the
+// end, as the reader's map holds them: a floor that dropped each layer before decoding the next
+// would write every layer into the same buffer, still in the cache from the one before.
+std::vector<Tiles> decodeLayers(const pugi::xml_node& root) {
   const std::size_t tiles =
       static_cast<std::size_t>(root.attribute("width").as_uint()) * root.attribute("height").as_uint();
-  for (pugi::xml_node layer : root.children("layer")) each(bareDecode(layer.child("data"), tiles));
+  std::vector<Tiles> layers;
+  for (pugi::xml_node layer : root.children("layer")) layers.push_back(bareDecode(layer.child("data"), tiles));
+  return layers;
 }
 
 // Whether the floor decodes exactly the tiles the reader does: one that decodes less (a stream cut
@@ -232,13 +239,12 @@ bool floorMatchesReader(const std::string& path) {
   pugi::xml_document document;
   if (!map || !document.load_file(path.c_str())) return false;
   const auto& layers = map->getLayers();
-  std::size_t layer = 0;
-  bool same = true;
-  decodeLayers(document.child("map"), [&](const std::vector<std::uint32_t>& gids) {
-    same = same && layer < layers.size() && layers[layer]->getTiles() == gids;
-    ++layer;
-  });
-  return same && layer == layers.size();
+  const std::vector<Tiles> decoded = decodeLayers(document.child("map"));
+  if (decoded.size() != layers.size()) return false;
+  for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+    if (layers[layer]->getTiles() != decoded[layer]) return false;
+  }
+  return true;
 }
 
 void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
@@ -271,8 +277,9 @@ void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
         benchmark::DoNotOptimize(external.first_child());
       }
     }
-    decodeLayers(root, [](const std::vector<std::uint32_t>& gids) { benchmark::DoNotOptimize(gids.data()); });
+    const std::vector<Tiles> layers = decodeLayers(root);
     auto decoded = Clock::now();
+    benchmark::DoNotOptimize(layers.data());
     benchmark::DoNotOptimize(map.get());
     read += loaded - start;
     parse += parsed - loaded;

@@ -48,7 +48,7 @@ class Decoder {
   Decoder(const TMXDocument& document, const pugi::xml_node& data, std::size_t tileCount, const std::string& layer)
       : document_(document), data_(data), tileCount_(tileCount), layer_(layer) {}
 
-  std::vector<std::uint32_t> run() {
+  TMXDataDecoder::Tiles run() {
     std::string_view encoding = data_.attribute("encoding").value();
     std::string_view compression = data_.attribute("compression").value();
     if (data_.child("chunk")) fail("data in chunks belongs to infinite maps, which are not supported");
@@ -65,7 +65,7 @@ class Decoder {
     std::vector<std::uint8_t> bytes;
     std::string reason;
     if (!TMXDataDecoder::decodeBase64(data_.text().get(), bytes, &reason)) fail("bad base64 data: " + reason);
-    std::vector<std::uint32_t> tiles(tileCount_);
+    TMXDataDecoder::Tiles tiles(tileCount_);
     if (compression.empty()) {
       if (bytes.size() != tileCount_ * 4) fail(byteCountMessage(bytes.size()));
       for (std::size_t i = 0; i < tileCount_; ++i) tiles[i] = littleEndian(&bytes[i * 4]);
@@ -99,8 +99,8 @@ class Decoder {
 
   // The elements already sit in the document, so collecting them as they come allocates no more
   // than the file itself did.
-  std::vector<std::uint32_t> fromTileElements() const {
-    std::vector<std::uint32_t> tiles;
+  TMXDataDecoder::Tiles fromTileElements() const {
+    TMXDataDecoder::Tiles tiles;
     std::size_t count = 0;
     for (pugi::xml_node tile = data_.child("tile"); tile; tile = tile.next_sibling("tile"), ++count) {
       if (count < tileCount_) tiles.push_back(document_.readUnsigned(tile, "gid", 0));
@@ -109,11 +109,11 @@ class Decoder {
     return tiles;
   }
 
-  std::vector<std::uint32_t> fromCsv(std::string_view text) const {
+  TMXDataDecoder::Tiles fromCsv(std::string_view text) const {
     // Every value but the last takes at least two characters with its comma, which bounds what a
     // short text can make us allocate whatever the layer claims; a text of the layer's length
     // always fits.
-    std::vector<std::uint32_t> tiles(std::min(tileCount_, text.size() / 2 + 1));
+    TMXDataDecoder::Tiles tiles(std::min(tileCount_, text.size() / 2 + 1));
     std::size_t count = 0;
     const char* position = text.data();
     const char* end = position + text.size();
@@ -213,8 +213,8 @@ class Decoder {
 
 }  // namespace
 
-std::vector<std::uint32_t> TMXDataDecoder::decode(const TMXDocument& document, const pugi::xml_node& data,
-                                                  std::size_t tileCount, const std::string& layer) {
+TMXDataDecoder::Tiles TMXDataDecoder::decode(const TMXDocument& document, const pugi::xml_node& data,
+                                             std::size_t tileCount, const std::string& layer) {
   return Decoder(document, data, tileCount, layer).run();
 }
 

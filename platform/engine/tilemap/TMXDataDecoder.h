@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/DefaultInitAllocator.h"
+
 namespace rp {
 
 class TMXDocument;
@@ -18,10 +20,13 @@ class TMXDocument;
 // it: output that would run longer is an error, not a reallocation.
 class TMXDataDecoder {
  public:
+  // Raw GIDs, row by row; the decoders write every element, so none is zeroed first.
+  using Tiles = std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>>;
+
   // Exactly `tileCount` tiles, row by row from the top; anything else fails through `document`
   // with `layer` ("layer 'ground'") in the message.
-  static std::vector<std::uint32_t> decode(const TMXDocument& document, const pugi::xml_node& data,
-                                           std::size_t tileCount, const std::string& layer);
+  static Tiles decode(const TMXDocument& document, const pugi::xml_node& data, std::size_t tileCount,
+                      const std::string& layer);
   // Strict base64: the standard alphabet, whitespace anywhere, '=' padding only at the end (it may
   // be left out). Any other character fails with `reason` saying what and where.
   static bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& bytes, std::string* reason);

@@ -196,7 +196,7 @@ TMXLayer::Quads& TMXLayer::quads() const {
   if (quads_) return *quads_;
   Quads& made = quads_.emplace();
   made.slots.resize(static_cast<std::size_t>(layer_->getWidth()) * static_cast<std::size_t>(layer_->getHeight()));
-  const std::vector<std::uint32_t>& tiles = layer_->getTiles();
+  const TMXLayerInfo::Tiles& tiles = layer_->getTiles();
   made.initialTiles = static_cast<std::size_t>(
       std::count_if(tiles.begin(), tiles.end(), [](std::uint32_t raw) { return tmxGID(raw) != 0; }));
   for (int row = 0; row < layer_->getHeight(); ++row) {

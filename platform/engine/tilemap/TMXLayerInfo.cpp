@@ -13,10 +13,32 @@
 namespace rp {
 namespace {
 
+// Whether any GID of `tiles` lies above `last`. One signed comparison per tile, written so that the
+// compiler makes a vector loop of it; it is the one pass over every tile of a compressed layer after
+// its decode, so machines with AVX2 run it eight lanes at a time (the choice is made once, at load).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+bool anyAbove(const std::uint32_t* tiles, std::size_t count, std::int32_t last) {
+  auto outside = [last](std::uint32_t raw) { return static_cast<std::int32_t>(tmxGID(raw)) > last ? ~0u : 0u; };
+  // Sixteen lanes, each its own accumulator: two AVX2 vectors or four SSE2 ones a step, combined once
+  // at the end.
+  constexpr std::size_t kLanes = 16;
+  std::array<std::uint32_t, kLanes> found{};
+  const std::uint32_t* at = tiles;
+  const std::size_t steps = count / kLanes;
+  for (std::size_t step = 0; step < steps; ++step, at += kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) found[lane] |= outside(at[lane]);
+  }
+  for (std::size_t i = steps * kLanes; i < count; ++i) found[0] |= outside(tiles[i]);
+  std::uint32_t any = 0;
+  for (std::uint32_t lane : found) any |= lane;
+  return any != 0;
+}
+
 // Whether every GID of `tiles` belongs to a tileset, when the map's tilesets number their tiles
-// from 1 without a gap; false when they leave one, or when a GID lies beyond them. The test is one
-// signed comparison per tile, written so that the compiler makes a vector loop of it.
-bool allCovered(const TMXMapInfo& map, const std::vector<std::uint32_t>& tiles) {
+// from 1 without a gap; false when they leave one, or when a GID lies beyond them.
+bool allCovered(const TMXMapInfo& map, const TMXLayerInfo::Tiles& tiles) {
   std::uint32_t end = 1;
   for (const RefPtr<TMXTilesetInfo>& tileset : map.getTilesets()) {
     if (tileset->getFirstGid() != end) return false;
@@ -26,19 +48,7 @@ bool allCovered(const TMXMapInfo& map, const std::vector<std::uint32_t>& tiles) 
   }
   // GIDs below the end pass, the empty tile among them; GIDs fit in 28 bits, so signed is exact.
   const auto last = static_cast<std::int32_t>(std::min<std::uint32_t>(end, kTMXTileGIDMask) - 1);
-  auto outside = [last](std::uint32_t raw) { return static_cast<std::int32_t>(tmxGID(raw)) > last ? ~0u : 0u; };
-  // Eight lanes, each its own accumulator: two vectors a step, combined once at the end.
-  constexpr std::size_t kLanes = 8;
-  std::array<std::uint32_t, kLanes> found{};
-  const std::uint32_t* at = tiles.data();
-  const std::size_t steps = tiles.size() / kLanes;
-  for (std::size_t step = 0; step < steps; ++step, at += kLanes) {
-    for (std::size_t lane = 0; lane < kLanes; ++lane) found[lane] |= outside(at[lane]);
-  }
-  for (std::size_t i = steps * kLanes; i < tiles.size(); ++i) found[0] |= outside(tiles[i]);
-  std::uint32_t any = 0;
-  for (std::uint32_t lane : found) any |= lane;
-  return any == 0;
+  return !anyAbove(tiles.data(), tiles.size(), last);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/RefPtr.h"
+#include "engine/tilemap/TMXDataDecoder.h"
 #include "engine/tilemap/TMXLayerBase.h"
 
 namespace rp {
@@ -19,13 +20,15 @@ class TMXParseContext;
 // outside it are ignored, so that callers clearing a square around a tile need not clip it first.
 class TMXLayerInfo final : public TMXLayerBase {
  public:
+  using Tiles = TMXDataDecoder::Tiles;
+
   // Reads the <layer> element `node`; throws TMXError through `context`.
   static RefPtr<TMXLayerInfo> createFromElement(const pugi::xml_node& node, TMXParseContext& context,
                                                 const Group& group);
 
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }
-  const std::vector<std::uint32_t>& getTiles() const { return tiles_; }
+  const Tiles& getTiles() const { return tiles_; }
 
   bool containsTile(int column, int row) const;
   std::uint32_t getRawTileAt(int column, int row) const;
@@ -40,7 +43,7 @@ class TMXLayerInfo final : public TMXLayerBase {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> tiles_;
+  Tiles tiles_;
 };
 
 }  // namespace rp

@@ -189,7 +189,7 @@ TEST_F(TMXLayerTest, SetsAndRemovesTilesWithTheirFlags) {
 TEST_F(TMXLayerTest, IgnoresWritesOutsideAndRefusesGIDsOfNoTileset) {
   TMXLayer* ground = layer("level.tmx", "ground");
   ASSERT_NE(ground, nullptr);
-  const std::vector<std::uint32_t> before = ground->getLayerInfo()->getTiles();
+  const rp::TMXLayerInfo::Tiles before = ground->getLayerInfo()->getTiles();
   ground->setTileGID(9, {8, 0});
   ground->setTileGID(9, {0, -1});
   ground->removeTileAt({-3, 2});

@@ -166,7 +166,7 @@ TEST(TMXMapInfo, SetsAndRemovesTilesInsideTheLayerOnly) {
   EXPECT_EQ(ground.getRawTileAt(1, 0), 12u) << "flag bits in the GID argument are not flags";
   ground.removeTileAt(6, 1);
   EXPECT_EQ(ground.getRawTileAt(6, 1), 0u);
-  std::vector<std::uint32_t> before = ground.getTiles();
+  const rp::TMXLayerInfo::Tiles before = ground.getTiles();
   ground.setTileAt(8, 0, 1, 0);
   ground.setTileAt(0, -1, 1, 0);
   ground.removeTileAt(100, 100);
