@@ -192,15 +192,17 @@ bool TMXDocument::readFlag(const pugi::xml_node& node, const pugi::xml_attribute
   return readInt(node, attribute, defaultValue ? 1 : 0) != 0;
 }
 
-RefPtr<Dictionary> TMXDocument::readProperties(const pugi::xml_node& node, RefPtr<Dictionary> into) const {
+RefPtr<Dictionary> TMXDocument::readProperties(const pugi::xml_node& node, StringPool& strings,
+                                               RefPtr<Dictionary> into) const {
   if (!into) into = makeRef<Dictionary>();
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (isNamed(child, "properties")) readPropertiesInto(child, *into, 0);
+    if (isNamed(child, "properties")) readPropertiesInto(child, *into, strings, 0);
   }
   return into;
 }
 
-void TMXDocument::readPropertiesInto(const pugi::xml_node& properties, Dictionary& into, int depth) const {
+void TMXDocument::readPropertiesInto(const pugi::xml_node& properties, Dictionary& into, StringPool& strings,
+                                     int depth) const {
   if (depth >= kMaxNesting) fail(properties, "properties nested deeper than " + std::to_string(kMaxNesting));
   for (pugi::xml_node property = properties.first_child(); property; property = property.next_sibling()) {
     if (!isNamed(property, "property")) continue;
@@ -221,13 +223,14 @@ void TMXDocument::readPropertiesInto(const pugi::xml_node& properties, Dictionar
       // A class property's members are themselves properties; they stay a dictionary so that the
       // game sees them as one value it can look into, while every member is still a String.
       auto members = makeRef<Dictionary>();
-      for (pugi::xml_node nested : property.children("properties")) readPropertiesInto(nested, *members, depth + 1);
+      for (pugi::xml_node nested : property.children("properties")) {
+        readPropertiesInto(nested, *members, strings, depth + 1);
+      }
       into.setObject(members.get(), name.value());
       continue;
     }
     // Tiled moves a string with line breaks out of the attribute into the element's text.
-    std::string text = value ? value.value() : property.text().get();
-    into.setObject(makeRef<String>(std::move(text)).get(), name.value());
+    into.setObject(strings.get(value ? value.value() : property.text().get()), name.value());
   }
 }
 

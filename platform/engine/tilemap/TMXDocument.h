@@ -11,6 +11,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/StringPool.h"
 
 namespace rp {
 
@@ -66,11 +67,13 @@ class TMXDocument {
   double readDouble(const pugi::xml_node& node, const pugi::xml_attribute& attribute, double defaultValue) const;
   bool readFlag(const pugi::xml_node& node, const pugi::xml_attribute& attribute, bool defaultValue) const;
   // The <properties> child of `node` as Strings (class-typed properties as nested dictionaries),
-  // in file order; empty when there is none. Entries are added to `into` when it is given.
-  RefPtr<Dictionary> readProperties(const pugi::xml_node& node, RefPtr<Dictionary> into = nullptr) const;
+  // in file order; empty when there is none. Entries are added to `into` when it is given. The
+  // Strings come from `strings`.
+  RefPtr<Dictionary> readProperties(const pugi::xml_node& node, StringPool& strings,
+                                    RefPtr<Dictionary> into = nullptr) const;
 
  private:
-  void readPropertiesInto(const pugi::xml_node& properties, Dictionary& into, int depth) const;
+  void readPropertiesInto(const pugi::xml_node& properties, Dictionary& into, StringPool& strings, int depth) const;
 
   std::string path_;
   std::string text_;

@@ -27,10 +27,11 @@ TMXLayerBase::Group TMXLayerBase::enterGroup(const TMXDocument& document, const 
   return group;
 }
 
-void TMXLayerBase::readCommon(const TMXDocument& document, const pugi::xml_node& node, const Group& group) {
+void TMXLayerBase::readCommon(const TMXDocument& document, const pugi::xml_node& node, const Group& group,
+                              StringPool& strings) {
   id_ = document.readInt(node, "id", 0);
   name_ = node.attribute("name").value();
-  document.readProperties(node, properties_);
+  document.readProperties(node, strings, properties_);
   visible_ = group.visible && document.readFlag(node, "visible", true);
   opacity_ = group.opacity * readOpacity(document, node);
   offset_ = group.offset + readOffset(document, node);

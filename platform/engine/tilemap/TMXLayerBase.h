@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/StringPool.h"
 
 namespace rp {
 
@@ -41,7 +42,7 @@ class TMXLayerBase : public Ref {
 
  protected:
   TMXLayerBase() = default;
-  void readCommon(const TMXDocument& document, const pugi::xml_node& node, const Group& group);
+  void readCommon(const TMXDocument& document, const pugi::xml_node& node, const Group& group, StringPool& strings);
 
  private:
   int id_ = 0;

@@ -58,7 +58,7 @@ RefPtr<TMXLayerInfo> TMXLayerInfo::createFromElement(const pugi::xml_node& node,
   const TMXDocument& document = context.getDocument();
   const TMXMapInfo& map = context.getMap();
   auto layer = RefPtr<TMXLayerInfo>::adopt(new TMXLayerInfo());
-  layer->readCommon(document, node, group);
+  layer->readCommon(document, node, group, context.getStrings());
   std::string what = "layer '" + layer->getName() + "'";
   // Maps from before Tiled 1.0 may leave a layer's size out; it was always the map's.
   constexpr int kMaxSide = static_cast<int>(TMXMapInfo::kMaxLayerTiles);

@@ -66,7 +66,7 @@ void TMXMapInfo::read(TMXParseContext& context) {
   }
   tileWidth_ = document.readSize(map, "tilewidth", kMaxTileSize);
   tileHeight_ = document.readSize(map, "tileheight", kMaxTileSize);
-  document.readProperties(map, properties_);
+  document.readProperties(map, context.getStrings(), properties_);
   readTilesets(context, map);
   readLayers(context, map, TMXLayerBase::Group(), 0);
 }

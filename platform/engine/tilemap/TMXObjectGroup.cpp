@@ -18,21 +18,25 @@ namespace rp {
 namespace {
 
 // The shortest text that reads back as the same double, so that a coordinate written as "16" in
-// the map arrives as "16" and not "16.000000".
-std::string formatNumber(double value) {
+// the map arrives as "16" and not "16.000000"; written into `buffer`, which it points into.
+std::string_view formatNumber(double value, std::array<char, 32>& buffer) {
   // A whole number of up to five digits, as most coordinates are, has no shorter form than its
   // digits, which the integer conversion writes far faster.
   if (value > -100000 && value < 100000) {
     const auto whole = static_cast<int>(value);
     if (whole == value) {
-      std::array<char, 8> digits{};
-      auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), whole);
-      return std::string(digits.data(), end);
+      auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole);
+      return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
     }
   }
-  std::array<char, 32> buffer{};
   auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value + 0.0);
-  return error == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+  if (error != std::errc()) return "0";
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+std::string formatNumber(double value) {
+  std::array<char, 32> buffer{};
+  return std::string(formatNumber(value, buffer));
 }
 
 // The keys of an object's entries, made once rather than from a literal for every entry.
@@ -56,9 +60,6 @@ const EntryKeys& entryKeys() {
   return keys;
 }
 
-void setString(Dictionary& dictionary, const std::string& key, std::string value) {
-  dictionary.setObject(makeRef<String>(std::move(value)).get(), key);
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -133,7 +134,8 @@ class ObjectAttributes {
 // property it does not set itself from the template's object.
 class ObjectReader {
  public:
-  ObjectReader(TMXParseContext& context, const TMXLayerBase& group) : context_(context), group_(group) {
+  ObjectReader(TMXParseContext& context, const TMXLayerBase& group)
+      : context_(context), group_(group), strings_(context.getStrings()) {
     const TMXMapInfo& map = context.getMap();
     mapHeight_ = static_cast<double>(map.getHeight()) * map.getTileHeight();
   }
@@ -170,8 +172,8 @@ class ObjectReader {
     }
     readShape(info);
     info.properties = makeRef<Dictionary>();
-    if (template_) template_->document->readProperties(template_->object, info.properties);
-    document.readProperties(object, info.properties);
+    if (template_) template_->document->readProperties(template_->object, strings_, info.properties);
+    document.readProperties(object, strings_, info.properties);
 
     bool hasWidth = has(Slot::kWidth);
     bool hasHeight = has(Slot::kHeight);
@@ -199,20 +201,30 @@ class ObjectReader {
     }
     dictionary.reserve(entries);
     const EntryKeys& keys = entryKeys();
-    if (hasId) setString(dictionary, keys.id, std::to_string(info.id));
-    if (hasName) setString(dictionary, keys.name, info.name);
-    if (hasType) setString(dictionary, keys.type, info.type);
+    auto set = [&](const std::string& key, std::string_view text) { dictionary.setObject(strings_.get(text), key); };
+    auto setNumber = [&](const std::string& key, double value) {
+      std::array<char, 32> buffer{};
+      set(key, formatNumber(value, buffer));
+    };
+    auto setWhole = [&](const std::string& key, auto value) {
+      std::array<char, 16> digits{};
+      auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+      set(key, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    };
+    if (hasId) setWhole(keys.id, info.id);
+    if (hasName) set(keys.name, info.name);
+    if (hasType) set(keys.type, info.type);
     double left = info.x;
     double bottom = info.y + info.height;
     if (tileset) alignTileObject(tileset->getObjectAlignment(), info, left, bottom);
     Point offset = group_.getOffset();
-    setString(dictionary, keys.x, formatNumber(left + offset.x));
-    setString(dictionary, keys.y, formatNumber(mapHeight_ - (bottom + offset.y)));
-    if (hasWidth) setString(dictionary, keys.width, formatNumber(info.width));
-    if (hasHeight) setString(dictionary, keys.height, formatNumber(info.height));
-    if (hasRotation) setString(dictionary, keys.rotation, formatNumber(info.rotation));
-    if (info.gid != 0) setString(dictionary, keys.gid, std::to_string(info.gid));
-    if (hasVisible) setString(dictionary, keys.visible, info.visible ? "1" : "0");
+    setNumber(keys.x, left + offset.x);
+    setNumber(keys.y, mapHeight_ - (bottom + offset.y));
+    if (hasWidth) setNumber(keys.width, info.width);
+    if (hasHeight) setNumber(keys.height, info.height);
+    if (hasRotation) setNumber(keys.rotation, info.rotation);
+    if (info.gid != 0) setWhole(keys.gid, info.gid);
+    if (hasVisible) set(keys.visible, info.visible ? "1" : "0");
     if (hasPoints) {
       std::string points;
       for (const auto& vertex : info.points) {
@@ -220,7 +232,7 @@ class ObjectReader {
         points += formatNumber(info.x + vertex.x + offset.x) + "," +
                   formatNumber(mapHeight_ - (info.y + vertex.y + offset.y));
       }
-      setString(dictionary, info.shape == TMXObjectInfo::Shape::kPolygon ? keys.points : keys.polylinePoints, points);
+      set(info.shape == TMXObjectInfo::Shape::kPolygon ? keys.points : keys.polylinePoints, points);
     }
     for (const auto& [key, value] : *info.properties) dictionary.setObject(value.get(), key);
   }
@@ -317,6 +329,7 @@ class ObjectReader {
 
   TMXParseContext& context_;
   const TMXLayerBase& group_;
+  StringPool& strings_;
   double mapHeight_ = 0;
   const TMXParseContext::Template* template_ = nullptr;
   pugi::xml_node object_;
@@ -329,7 +342,7 @@ class ObjectReader {
 RefPtr<TMXObjectGroup> TMXObjectGroup::createFromElement(const pugi::xml_node& node, TMXParseContext& context,
                                                          const Group& group) {
   auto result = RefPtr<TMXObjectGroup>::adopt(new TMXObjectGroup());
-  result->readCommon(context.getDocument(), node, group);
+  result->readCommon(context.getDocument(), node, group, context.getStrings());
   ObjectReader reader(context, *result);
   const auto objects = node.children("object");
   const auto count = static_cast<std::size_t>(std::distance(objects.begin(), objects.end()));

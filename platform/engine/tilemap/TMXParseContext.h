@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/StringPool.h"
 #include "engine/tilemap/TMXDocument.h"
 
 namespace rp {
@@ -16,7 +17,7 @@ class TMXMapInfo;
 class TMXTilesetInfo;
 
 // The state of reading one map: the map being filled, the tiles its layers have claimed so far
-// against the memory limits, and the object templates already read.
+// against the memory limits, the object templates already read, and the Strings its values share.
 class TMXParseContext {
  public:
   // An object template (.tx): its document, its <object> element, and how the GIDs it uses map onto
@@ -38,6 +39,8 @@ class TMXParseContext {
 
   const TMXDocument& getDocument() const { return document_; }
   const TMXMapInfo& getMap() const { return map_; }
+  // Every String value of the map (attributes and properties alike) comes from here, one per text.
+  StringPool& getStrings() const { return strings_; }
 
   // Claims width x height tiles for a layer about to be read; fails at `node` when the layer or the
   // whole map would pass its limit. Called before the layer's tiles are allocated.
@@ -54,6 +57,7 @@ class TMXParseContext {
   const TMXMapInfo& map_;
   std::size_t tilesReserved_ = 0;
   std::map<std::string, Template> templates_;
+  mutable StringPool strings_;
 };
 
 }  // namespace rp

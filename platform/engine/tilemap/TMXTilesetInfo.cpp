@@ -25,7 +25,8 @@ RefPtr<TMXTilesetInfo> TMXTilesetInfo::createFromString(std::string_view xml, co
     TMXDocument document{std::string(xml), path};
     auto tileset = RefPtr<TMXTilesetInfo>::adopt(new TMXTilesetInfo());
     tileset->firstGid_ = firstGid;
-    tileset->readBody(document, document.root("tileset"));
+    StringPool strings;
+    tileset->readBody(document, document.root("tileset"), strings);
     return tileset;
   } catch (const TMXError& failure) {
     TMXDocument::report(failure.what(), error);
@@ -45,17 +46,17 @@ RefPtr<TMXTilesetInfo> TMXTilesetInfo::createFromElement(const pugi::xml_node& n
   }
   pugi::xml_attribute source = node.attribute("source");
   if (!source) {
-    tileset->readBody(map, node);
+    tileset->readBody(map, node, context.getStrings());
     return tileset;
   }
   tileset->source_ = source.value();
   tileset->sourcePath_ = map.resolve(tileset->source_);
   auto external = context.loadReferenced(map, node, tileset->source_, "tileset");
-  tileset->readBody(*external, external->root("tileset"));
+  tileset->readBody(*external, external->root("tileset"), context.getStrings());
   return tileset;
 }
 
-void TMXTilesetInfo::readBody(const TMXDocument& document, const pugi::xml_node& node) {
+void TMXTilesetInfo::readBody(const TMXDocument& document, const pugi::xml_node& node, StringPool& strings) {
   name_ = node.attribute("name").value();
   tileWidth_ = document.readSize(node, "tilewidth", TMXMapInfo::kMaxTileSize);
   tileHeight_ = document.readSize(node, "tileheight", TMXMapInfo::kMaxTileSize);
@@ -68,7 +69,7 @@ void TMXTilesetInfo::readBody(const TMXDocument& document, const pugi::xml_node&
     tileOffset_ = {static_cast<float>(document.readDouble(offset, "x", 0)),
                    static_cast<float>(document.readDouble(offset, "y", 0))};
   }
-  document.readProperties(node, properties_);
+  document.readProperties(node, strings, properties_);
 
   if (pugi::xml_node image = node.child("image")) {
     if (pugi::xml_attribute source = image.attribute("source")) imageSource_ = document.resolve(source.value());
@@ -101,7 +102,7 @@ void TMXTilesetInfo::readBody(const TMXDocument& document, const pugi::xml_node&
       if (name == "properties" && !properties) properties = child;
       if (name == "image" && !image) image = child;
     }
-    if (properties) tile.properties = document.readProperties(element);
+    if (properties) tile.properties = document.readProperties(element, strings);
     if (image) {
       if (pugi::xml_attribute source = image.attribute("source")) tile.imageSource = document.resolve(source.value());
       tile.imageWidth = readNonNegative(document, image, "width");

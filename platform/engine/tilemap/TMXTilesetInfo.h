@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/StringPool.h"
 
 namespace rp {
 
@@ -76,7 +77,7 @@ class TMXTilesetInfo final : public Ref {
  private:
   TMXTilesetInfo() = default;
   // Everything but firstgid and source, which only a map's <tileset> element has.
-  void readBody(const TMXDocument& document, const pugi::xml_node& node);
+  void readBody(const TMXDocument& document, const pugi::xml_node& node, StringPool& strings);
 
   std::uint32_t firstGid_ = 1;
   std::string source_;

@@ -54,6 +54,11 @@ TEST(TMXObjectGroup, GivesTheGameDictionariesInLevelCoordinates) {
   const auto& group = *map->getObjectGroups()[0];
   ASSERT_EQ(group.getObjects().size(), things.size());
   for (std::size_t i = 0; i < things.size(); ++i) EXPECT_EQ(entries(*group.getObjects()[i]), things[i]) << i;
+  // A text the map repeats is one String, whatever key or object it belongs to.
+  const auto& objects = group.getObjects();
+  EXPECT_EQ(objects[0]->objectForKey("y"), objects[1]->objectForKey("y"));
+  EXPECT_EQ(objects[1]->objectForKey("width"), objects[6]->objectForKey("height"));
+  EXPECT_NE(objects[0]->objectForKey("x"), objects[1]->objectForKey("x"));
 
   const auto& triggers = *map->getObjectGroups()[1];
   ASSERT_EQ(triggers.getObjects().size(), 1u);
