@@ -22,7 +22,7 @@ String* StringPool::get(std::string_view text) {
 }
 
 void StringPool::grow() {
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 64 : slots_.size() * 2));
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? kFirstSlots : slots_.size() * 2));
   const std::size_t mask = slots_.size() - 1;
   for (Slot& slot : old) {
     if (!slot.string) continue;

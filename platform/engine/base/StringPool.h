@@ -26,6 +26,9 @@ class StringPool {
   std::size_t size() const { return count_; }
 
  private:
+  // Room for the distinct values of a level's objects without growing.
+  static constexpr std::size_t kFirstSlots = 256;
+
   struct Slot {
     std::size_t hash = 0;
     RefPtr<String> string;
