@@ -2,13 +2,17 @@
 // parse of the same file (and of its external tilesets) plus a bare decode of its layer data into
 // GIDs, with nothing checked (the tile elements' "gid" through pugixml, the CSV numbers through
 // std::from_chars; base64 through a plain table, then zlib's inflate or ZSTD_decompress in one call
-// into a buffer of the layer's size, left unzeroed as the reader leaves it), checked before timing to give exactly the reader's tiles. Both
-// sides are timed alternately in the same loop so that machine noise hits them alike; the counter
-// "ratio" is reader time over floor time, what the reader adds on top of reading the data at all.
+// into a buffer of the layer's size, left unzeroed as the reader leaves it), checked before timing
+// to give exactly the reader's tiles. Both sides are timed alternately in the same loop so that
+// machine noise hits them alike; the counter "ratio" is reader time over floor time, what the reader
+// adds on top of reading the data at all. "ratio_values" adds to the floor the objects' value tree
+// made bare (their dictionaries and Strings, nothing parsed): the part of the reader's cost that the
+// value tree sets whoever fills it, which on a map whose layers decode as fast as zstd's is most of
+// what the reader adds.
 //
-// Maps: a large synthetic level (1000 x 50 tiles, three tile layers, a few objects) once per layer
-// encoding; the cave level pilot1 (CSV); and pilot1 made ten times as
-// long, on which the reader must take ten times as long and no more.
+// Maps: a large synthetic level (1000 x 50 tiles, three tile layers, 40 objects) once per layer
+// encoding; the cave level pilot1 (CSV); and pilot1 made ten times as long, on which the reader must
+// take ten times as long and no more.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +33,8 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include "engine/base/Dictionary.h"
+#include "engine/base/StringPool.h"
 #include "engine/tilemap/TMXLayerInfo.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "support/StretchedMap.h"
@@ -232,6 +238,38 @@ std::vector<Tiles> decodeLayers(const pugi::xml_node& root) {
   return layers;
 }
 
+// The value tree the game reads for the map's objects, made bare: per object a dictionary with a
+// String for each attribute and property, and one of its properties alone as TMXObjectInfo keeps
+// them; the Strings are shared through one pool, as the reader shares them. Nothing is parsed or
+// converted, so this is what the value tree costs on its own, whoever fills it.
+struct BareObjects {
+  rp::StringPool strings;
+  std::vector<rp::RefPtr<rp::Dictionary>> dictionaries;
+};
+
+void makeBareObjects(const pugi::xml_node& parent, BareObjects& into) {
+  for (pugi::xml_node node : parent.children()) {
+    const std::string_view kind = node.name();
+    if (kind == "group") makeBareObjects(node, into);
+    if (kind != "objectgroup") continue;
+    for (pugi::xml_node object : node.children("object")) {
+      auto entries = rp::makeRef<rp::Dictionary>();
+      auto properties = rp::makeRef<rp::Dictionary>();
+      for (pugi::xml_attribute attribute : object.attributes()) {
+        entries->setObject(into.strings.get(attribute.value()), attribute.name());
+      }
+      for (pugi::xml_node property : object.child("properties").children("property")) {
+        rp::String* value = into.strings.get(property.attribute("value").value());
+        const std::string name = property.attribute("name").value();
+        properties->setObject(value, name);
+        entries->setObject(value, name);
+      }
+      into.dictionaries.push_back(std::move(entries));
+      into.dictionaries.push_back(std::move(properties));
+    }
+  }
+}
+
 // Whether the floor decodes exactly the tiles the reader does: one that decodes less (a stream cut
 // short stops early) is no floor.
 bool floorMatchesReader(const std::string& path) {
@@ -257,6 +295,7 @@ void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
   Clock::duration read{};
   Clock::duration parse{};
   Clock::duration decode{};
+  Clock::duration values{};
   for (auto _ : state) {
     auto start = Clock::now();
     auto map = rp::TMXMapInfo::createFromFile(path);
@@ -279,11 +318,16 @@ void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
     }
     const std::vector<Tiles> layers = decodeLayers(root);
     auto decoded = Clock::now();
+    BareObjects objects;
+    makeBareObjects(root, objects);
+    auto made = Clock::now();
     benchmark::DoNotOptimize(layers.data());
+    benchmark::DoNotOptimize(objects.dictionaries.data());
     benchmark::DoNotOptimize(map.get());
     read += loaded - start;
     parse += parsed - loaded;
     decode += decoded - parsed;
+    values += made - decoded;
   }
   using Micro = std::chrono::duration<double, std::micro>;
   const double floor = Micro(parse + decode).count();
@@ -291,6 +335,11 @@ void readAgainstFloor(benchmark::State& state, const std::string& encoding) {
   state.counters["parse_us"] = benchmark::Counter(Micro(parse).count(), benchmark::Counter::kAvgIterations);
   state.counters["decode_us"] = benchmark::Counter(Micro(decode).count(), benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = floor > 0 ? Micro(read).count() / floor : 0;
+  // Beside it, the reader against that floor plus the objects' bare value tree: how far the reader
+  // is from what the format and the value tree need between them.
+  state.counters["values_us"] = benchmark::Counter(Micro(values).count(), benchmark::Counter::kAvgIterations);
+  const double withValues = floor + Micro(values).count();
+  state.counters["ratio_values"] = withValues > 0 ? Micro(read).count() / withValues : 0;
   state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(path)) / 1000.0;
 }
 
