@@ -162,12 +162,11 @@ class ObjectReader {
     info.rotation = readDouble(Slot::kRotation);
     if (pugi::xml_attribute gid = own_[Slot::kGid]) {
       info.gid = document.readUnsigned(object, gid, 0);
-    } else if (pugi::xml_attribute inheritedGid = inherited_[Slot::kGid]) {
-      info.gid = template_->mapGID(template_->document->readUnsigned(template_->object, inheritedGid, 0));
+    } else if (template_ && inherited_.has(Slot::kGid)) {
+      info.gid = template_->mapGID(template_->document->readUnsigned(template_->object, inherited_[Slot::kGid], 0));
     }
     const bool hasVisible = has(Slot::kVisible);
-    if (hasVisible) {
-      const Found visible = find(Slot::kVisible);
+    if (const Found visible = find(Slot::kVisible)) {
       info.visible = visible.document->readFlag(visible.node, visible.attribute, true);
     }
     readShape(info);
@@ -244,14 +243,14 @@ class ObjectReader {
     pugi::xml_node node;
     pugi::xml_attribute attribute;
 
-    explicit operator bool() const { return !attribute.empty(); }
+    explicit operator bool() const { return document != nullptr; }
   };
 
   bool has(ObjectAttributes::Slot slot) const { return own_.has(slot) || inherited_.has(slot); }
 
   Found find(ObjectAttributes::Slot slot) const {
     if (own_.has(slot)) return {&context_.getDocument(), object_, own_[slot]};
-    if (inherited_.has(slot)) return {template_->document.get(), template_->object, inherited_[slot]};
+    if (template_ && inherited_.has(slot)) return {template_->document.get(), template_->object, inherited_[slot]};
     return {};
   }
 
