@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,6 +25,7 @@
 #include "kit/KITApp.h"
 #include "kit/KITContentError.h"
 #include "kit/KITProfile.h"
+#include "support/Restored.h"
 #include "support/TestSupport.h"
 
 // A fresh process as far as the game can tell: the director, the game layer, the screen constants,
@@ -55,7 +54,6 @@ class StartupFixture : public testing::Test {
     GameEngine::kResolutionScale = savedResolution_;
     GameEngine::kPixelsPerMeter = savedPixelsPerMeter_;
     KITProfile::removeAllProfiles();
-    savedStatics_.restore();
   }
 
   void useRoot(const std::filesystem::path& root) {
@@ -82,49 +80,28 @@ class StartupFixture : public testing::Test {
     return fresh;
   }
 
-  // Values a profile, the app profile or the app's launch writes for the rest of the process.
+  // Values a profile, the app profile or the app's launch writes for the rest of the process, put
+  // back when the fixture goes, after its TearDown.
   struct ProcessStatics {
-    float playerWidth = Player::kPlayerWidth;
-    float boostForce = Player::kBoostForce;
-    float gravityRatio = Grenade::sGravityRatio;
-    std::array<float, Projectile::kProjectileClasses> radius = std::to_array(Projectile::kRadius);
-    std::array<rp::Point, Projectile::kProjectileClasses> firePos = std::to_array(Projectile::kFirePos);
-    std::array<std::string, Projectile::kProjectileClasses> sfxMiss = std::to_array(Projectile::kSfxMiss);
-    std::int32_t obstacleSpacing = Level::kObstacleSpacing;
-    float playerOffsetX = Level::sPlayerOffsetX;
-    float playerOffsetY = Level::sPlayerOffsetY;
-    int unitSize = Obstacle::sUnitSize;
-    int opening = Obstacle::sOpening;
-    int treeClearCount = Obstacle::sTreeClearCount;
-    bool hd = KITApp::hd;
-    bool iPad = KITApp::iPad;
-    bool doubleHD = KITApp::doubleHD;
-    bool retinaEnabled = KITApp::retinaEnabled;
-    float scaleFactor = KITApp::scaleFactor;
-    float longSidePixels = KITApp::longSidePixels;
-    float longSidePoints = KITApp::longSidePoints;
-
-    void restore() const {
-      Player::kPlayerWidth = playerWidth;
-      Player::kBoostForce = boostForce;
-      Grenade::sGravityRatio = gravityRatio;
-      std::copy(radius.begin(), radius.end(), Projectile::kRadius);
-      std::copy(firePos.begin(), firePos.end(), Projectile::kFirePos);
-      std::copy(sfxMiss.begin(), sfxMiss.end(), Projectile::kSfxMiss);
-      Level::kObstacleSpacing = obstacleSpacing;
-      Level::sPlayerOffsetX = playerOffsetX;
-      Level::sPlayerOffsetY = playerOffsetY;
-      Obstacle::sUnitSize = unitSize;
-      Obstacle::sOpening = opening;
-      Obstacle::sTreeClearCount = treeClearCount;
-      KITApp::hd = hd;
-      KITApp::iPad = iPad;
-      KITApp::doubleHD = doubleHD;
-      KITApp::retinaEnabled = retinaEnabled;
-      KITApp::scaleFactor = scaleFactor;
-      KITApp::longSidePixels = longSidePixels;
-      KITApp::longSidePoints = longSidePoints;
-    }
+    rptest::Restored<float> playerWidth{Player::kPlayerWidth};
+    rptest::Restored<float> boostForce{Player::kBoostForce};
+    rptest::Restored<float> gravityRatio{Grenade::sGravityRatio};
+    rptest::Restored<decltype(Projectile::kRadius)> radius{Projectile::kRadius};
+    rptest::Restored<decltype(Projectile::kFirePos)> firePos{Projectile::kFirePos};
+    rptest::Restored<decltype(Projectile::kSfxMiss)> sfxMiss{Projectile::kSfxMiss};
+    rptest::Restored<std::int32_t> obstacleSpacing{Level::kObstacleSpacing};
+    rptest::Restored<float> playerOffsetX{Level::sPlayerOffsetX};
+    rptest::Restored<float> playerOffsetY{Level::sPlayerOffsetY};
+    rptest::Restored<int> unitSize{Obstacle::sUnitSize};
+    rptest::Restored<int> opening{Obstacle::sOpening};
+    rptest::Restored<int> treeClearCount{Obstacle::sTreeClearCount};
+    rptest::Restored<bool> hd{KITApp::hd};
+    rptest::Restored<bool> iPad{KITApp::iPad};
+    rptest::Restored<bool> doubleHD{KITApp::doubleHD};
+    rptest::Restored<bool> retinaEnabled{KITApp::retinaEnabled};
+    rptest::Restored<float> scaleFactor{KITApp::scaleFactor};
+    rptest::Restored<float> longSidePixels{KITApp::longSidePixels};
+    rptest::Restored<float> longSidePoints{KITApp::longSidePoints};
   };
 
   rp::RecordingAudioBackend* audio_ = nullptr;
