@@ -34,11 +34,6 @@ std::string_view formatNumber(double value, std::array<char, 32>& buffer) {
   return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
-std::string formatNumber(double value) {
-  std::array<char, 32> buffer{};
-  return std::string(formatNumber(value, buffer));
-}
-
 // The keys of an object's entries, made once rather than from a literal for every entry.
 struct EntryKeys {
   std::string id = "id";
@@ -226,10 +221,12 @@ class ObjectReader {
     if (hasVisible) set(keys.visible, info.visible ? "1" : "0");
     if (hasPoints) {
       std::string points;
+      std::array<char, 32> buffer{};
       for (const auto& vertex : info.points) {
         if (!points.empty()) points += ' ';
-        points += formatNumber(info.x + vertex.x + offset.x) + "," +
-                  formatNumber(mapHeight_ - (info.y + vertex.y + offset.y));
+        points += formatNumber(info.x + vertex.x + offset.x, buffer);
+        points += ',';
+        points += formatNumber(mapHeight_ - (info.y + vertex.y + offset.y), buffer);
       }
       set(info.shape == TMXObjectInfo::Shape::kPolygon ? keys.points : keys.polylinePoints, points);
     }
